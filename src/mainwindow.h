@@ -1,0 +1,254 @@
+#pragma once
+// The one window of the tool. It owns the state of every subsystem; its
+// member functions are spread over one source file per subsystem:
+//   mainwindow_shell.cpp      start-up, frame, preferences, file commands
+//   mainwindow_devicelink.cpp request/reply exchange and connection panel
+//   mainwindow_config.cpp     configuration document and tab
+//   mainwindow_series.cpp     series document, tab and exports
+//   mainwindow_firmware.cpp   firmware images and transfer
+//   mainwindow_help.cpp       PDF help viewer
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QHostAddress>
+#include <QLatin1StringView>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+#include "records.h"
+#include "units.h"
+
+QT_BEGIN_NAMESPACE
+namespace Ui { class MainWindow; }
+class QTcpSocket;
+class QTcpServer;
+class QUdpSocket;
+class QTimer;
+class QFileDialog;
+class QPdfDocument;
+class QPdfSearchModel;
+QT_END_NAMESPACE
+
+class RecentFiles;
+struct DeviceExchange;
+
+// Where the tool reaches the instrument and listens for it. The shipped tool
+// always uses the defaults; tests hand in free loopback ports and short bounds.
+struct KrvEndpoints {
+    quint16 devicePort = 7;        // device link, TCP
+    quint16 pushPort = 3232;       // remote push server, TCP
+    quint16 tftpPort = 69;         // instrument's TFTP server, UDP
+    quint16 tftpLocalPort = 7755;  // our TFTP client socket, UDP
+    int connectTimeoutMs = 5000;   // bound on connecting to the instrument
+    int replyTimeoutMs = 5000;     // bound on waiting for its reply
+};
+
+// Waits msec milliseconds while the event loop keeps running.
+void delayMs(int msec);
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr, const KrvEndpoints &endpoints = KrvEndpoints());
+    ~MainWindow() override;
+
+    // Preference keys.
+    static constexpr QLatin1StringView settingsDir{"WorkingDir"};
+    static constexpr QLatin1StringView settingsMainWindow{"MainWindow"};
+    static constexpr QLatin1StringView settingsFiles{"RecentFiles"};
+
+    // Units as the selectors and documents number them.
+    enum eUnitE : int { UNIT_ENERGIE_J = ::UNIT_ENERGIE_J, UNIT_ENERGIE_FT = ::UNIT_ENERGIE_FT, UNIT_ENERGIE_MJ = ::UNIT_ENERGIE_MJ };
+    enum eUnitT : int { UNIT_TEMPERATURE_C = ::UNIT_TEMPERATURE_C, UNIT_TEMPERATURE_F = ::UNIT_TEMPERATURE_F };
+    enum eUnitP : int { UNIT_PRESSURE_B = ::UNIT_PRESSURE_B, UNIT_PRESSURE_P = ::UNIT_PRESSURE_P, UNIT_PRESSURE_K = ::UNIT_PRESSURE_K };
+
+public slots:
+    // ---- shell and file commands ----
+    void onActionOpenTriggered();
+    bool openFile(const QString &fileName);
+    void onActionAboutTriggered();
+    void onActionAboutQtTriggered();
+
+private slots:
+    void on_tabWidget_currentChanged(int index);
+
+    // ---- device link and connection panel ----
+    void readTcpData();
+    void on_plainTextIp_textChanged();
+    void on_pushButtonConnect_clicked();
+
+    // ---- configuration tab ----
+    void on_pushButtonGetSettings_3_clicked();
+    void on_pushButtonGetSettings_2_clicked();
+    void on_pushButtonSetSettings_3_clicked();
+    void on_pushButtonSetSettings_2_clicked();
+    void on_comboBoxTemplate_currentIndexChanged(int index);
+    void on_plainTextTemplName_textChanged();
+    void on_plainTextTemplSorte_textChanged();
+    void on_plainTextTemplWc1_textChanged();
+    void on_plainTextTemplWc2_textChanged();
+    void on_comboBoxTemplGlue_currentIndexChanged(int index);
+    void on_comboBoxTemplMb_currentIndexChanged(int index);
+    void on_comboBoxTemplMd_currentIndexChanged(int index);
+    void on_comboBoxTemplM4S_currentIndexChanged(int index);
+    void on_spinBoxTemplPressT_valueChanged(int arg1);
+    void on_plainTextTemplPressD_textChanged();
+    void on_spinBoxUser_valueChanged(int arg1);
+    void on_plainTextUser_textChanged();
+    void on_spinBoxGlue_valueChanged(int arg1);
+    void on_plainTextGlue_textChanged();
+    void on_plainTextPressDruck_textChanged();
+    void on_comboBox_unitPress_currentIndexChanged(int index);
+    void on_comboBox_unitEnergy_currentIndexChanged(int index);
+    // log only
+    void on_comboBox_sprache_currentIndexChanged(int index);
+    void on_comboBox_timeOffset_currentIndexChanged(int index);
+    void on_spinBoxLcdBright_valueChanged(int arg1);
+    void on_comboBox_kbd_currentIndexChanged(int index);
+    void on_comboBox_printout_currentIndexChanged(int index);
+    void on_comboBox_mess4s_currentIndexChanged(int index);
+    void on_comboBoxActUser_currentIndexChanged(int index);
+    void on_comboBoxActTempl_currentIndexChanged(int index);
+    void on_comboBoxActMB_currentIndexChanged(int index);
+    void on_plainTextWc1_textChanged();
+    void on_plainTextWc2_textChanged();
+    void on_checkBoxWc1_stateChanged(int arg1);
+    void on_checkBoxWc2_stateChanged(int arg1);
+    void on_spinBoxPressTime_valueChanged(int arg1);
+
+    // ---- series tab ----
+    void on_spinBoxSerie_valueChanged(int value);
+    void on_pushButtonGetSeries_3_clicked();
+    void on_pushButtonGetSeries_2_clicked();
+    void on_pushButtonSaveSeries_clicked();
+    void on_pushButtonClearSeries_2_clicked();
+
+private:
+    friend class KrvTestProbe;  // tests read the model through this
+
+    // ---- shell ----
+    void readSettings();
+    void saveSettings();
+
+    // ---- device link ----
+    void getServer(ipheader_t *hdr, char *payload);
+    int setPayloadFromJson(ipvalue v);
+
+    // ---- configuration ----
+    bool openJsonFile(eFileSource src);
+    bool parseSettings(void *pJson);
+    char *settingsCreateJson();
+    int getZoneIndex(float utc) const;
+    float getZoneValue(int idx) const;
+
+    // ---- series ----
+    bool parseSeries(eFileSource src);
+    bool parseOneSerie(const char *text);
+    void seriesCreateCsv(const QString &path);
+    void serieWriteTxtFile();
+
+    // ---- firmware (images and transfer) ----
+    bool openBinFile();
+
+private:
+    Ui::MainWindow *ui = nullptr;
+    const KrvEndpoints m_endpoints;
+
+    // shell
+    QFont m_font;
+    QPixmap pixmapOn;
+    QPixmap pixmapOff;
+    QString dcTxt[3];
+    float tz[krv::kZoneCount];
+
+    // file commands and preferences
+    QDir m_currentDir;
+    std::unique_ptr<RecentFiles> m_recentFiles;
+    QByteArray m_fileName;
+    QFile *m_file = nullptr;
+    qint64 m_fsize = 0;
+    QByteArray m_jsonFile;
+    QByteArray m_binFile;
+
+    // device link
+    const int m_PORT;
+    QString m_ip_addr;
+    QTcpSocket *m_socket = nullptr;
+    bool m_ip_received = false;
+    ipheader_t m_iphdr{};
+    char m_payload[1025]{};
+    char m_txbuffer[1034]{};
+    char *m_jsonText = nullptr;
+    char *m_pD = nullptr;
+    qint64 m_fmax = 0;
+    QByteArray m_ipFileCfg;
+    QByteArray m_ipFileSer;
+    bool m_versionReceived = false;
+    QString m_fwVersion;
+    char m_serialNumber[16]{};
+    int serieFileReceived = 0;
+    DeviceExchange *m_exchange = nullptr;  // the innermost exchange waiting for its reply
+
+    // remote series receiver
+    const int m_echoServerport;
+    QTcpServer *Server = nullptr;
+    bool m_serverIsOpen = false;
+    bool m_remote = false;
+    QTcpSocket *m_ServerSocket = nullptr;
+    QSet<QTcpSocket *> connection_set;
+    int svrState = 0;
+    int serieFileLen = 0;
+    int serieFileRemain = 0;
+    QByteArray seriefileArray;
+    QString put_filePath;
+
+    // configuration
+    char m_user[8][16]{};
+    char m_glue[4][22]{};
+    sTemplate m_templ[6]{};
+    int m_pressure = 0;
+    int m_unite = 0;
+    int m_unitt = 0;
+    int m_unitp = 0;
+
+    // series
+    sSerieBlock m_series{};
+
+    // firmware
+    const int m_TFTP_PORT;
+    QHostAddress tftpServer;
+    updateheader_t m_header{};
+    QByteArray m_binheader;
+    QString m_fileName_f1, m_fileName_f2, m_fileName_f3;
+    QString m_filefull_f1, m_filefull_f2, m_filefull_f3;
+    QString m_Name, m_full;
+    quint8 m_binStatus = 0;
+    quint8 m_binUpdate = 0;
+    bool m_checkTimeout = false;
+    int m_timecounter = 0;
+    qint64 recv_data_bytes = 0;
+    qint64 send_data_bytes = 0;
+    qint64 send_file_size = 0;
+    quint16 wrq_block_no = 0;
+    bool put_finished_flag = false;
+    bool put_running_flag = false;
+    char recvData[1024]{};
+    QUdpSocket *udpSocketClient = nullptr;
+    QTimer *m_timer = nullptr;
+
+    // help viewer
+    QString m_helpFile;
+    QUrl m_pdfFileUrl;
+    QPdfDocument *m_document = nullptr;
+    QPdfSearchModel *m_searchModel = nullptr;
+    QFileDialog *m_fileDialog = nullptr;
+};

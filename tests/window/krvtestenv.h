@@ -1,0 +1,123 @@
+#pragma once
+// Shared set-up for window tests: a private settings store whose instrument
+// address is loopback, endpoints on free ports, and helpers that answer the
+// modal dialogs a user would answer.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "mainwindow.h"
+
+namespace krvtest {
+
+inline void setIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("vask"));
+    QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(" - 2.2.25 de"));
+}
+
+// Points the platform settings store at a temporary folder and presets the
+// instrument address, so that no test ever reads or writes the user's own
+// preferences and the window never queries the default address.
+class IsolatedSettings
+{
+public:
+    explicit IsolatedSettings(const QString &ip = QStringLiteral("127.0.0.1"))
+    {
+        setIdentity();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+        QDir().mkpath(exportDir());
+        QSettings s;
+        s.clear();
+        s.setValue(QStringLiteral("ip_addr"), ip);
+        s.setValue(QStringLiteral("csv_path"), exportDir());
+        s.sync();
+    }
+    QString path() const { return m_dir.path(); }
+    QString exportDir() const { return m_dir.path() + QStringLiteral("/export"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A loopback port on which nobody listens.
+inline quint16 closedLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// Endpoints for a window under test: the device link on the given loopback
+// port, every other port chosen by the OS, short bounds on the waits.
+inline KrvEndpoints loopbackEndpoints(quint16 devicePort, int replyTimeoutMs = 1500)
+{
+    KrvEndpoints e;
+    e.devicePort = devicePort;
+    e.pushPort = 0;
+    e.tftpPort = 0;
+    e.tftpLocalPort = 0;
+    e.connectTimeoutMs = 1500;
+    e.replyTimeoutMs = replyTimeoutMs;
+    return e;
+}
+
+// Runs fn on the next modal widget as soon as it is shown (bounded wait).
+// Call before the action that opens the dialog.
+inline void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs = 5000)
+{
+    auto *timer = new QTimer(qApp);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, fn, started, timeoutMs]() {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            fn(w);
+        } else if (started->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// Answers the next file or directory dialog with path.
+inline void acceptNextFileDialog(const QString &path)
+{
+    onNextModal([path](QWidget *w) {
+        auto *fd = qobject_cast<QFileDialog *>(w);
+        QVERIFY2(fd, "expected a file dialog");
+        if (fd->fileMode() == QFileDialog::Directory)
+            fd->setDirectory(path);
+        fd->selectFile(path);
+        fd->accept();
+    });
+}
+
+// Cancels the next modal dialog.
+inline void cancelNextDialog()
+{
+    onNextModal([](QWidget *w) {
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        else
+            w->close();
+    });
+}
+
+} // namespace krvtest
