@@ -138,6 +138,8 @@ private:
     // ---- shell ----
     void readSettings();
     void saveSettings();
+    void sendQuery(uint8_t cmd);        // single query to the instrument itself
+    void queryVersionThenSerial();
 
     // ---- device link ----
     void getServer(ipheader_t *hdr, char *payload);
@@ -158,6 +160,12 @@ private:
 
     // ---- firmware (images and transfer) ----
     bool openBinFile();
+    bool openFirmwareImage();           // image branch of openFile
+
+    // ---- help viewer ----
+    void setupHelpViewer();
+    void openHelpDocument(const QUrl &location);
+    void openHelpFromDialog();          // help tab's branch of the Open command
 
 private:
     Ui::MainWindow *ui = nullptr;

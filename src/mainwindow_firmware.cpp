@@ -1,8 +1,13 @@
-// Placeholder until this subsystem is built: every function is declared
-// in mainwindow.h and must exist for the window to link.
+// Firmware images and their transfer. Not built yet: the image branch of the
+// Open command loads nothing until then.
 #include "mainwindow.h"
 
 bool MainWindow::openBinFile()
+{
+    return false;
+}
+
+bool MainWindow::openFirmwareImage()
 {
     return false;
 }
