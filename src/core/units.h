@@ -39,6 +39,10 @@ QString pressureText(int mBar, int unitP, int mb);
 // Returns false (and leaves out untouched) for an unknown unit.
 bool pressureFromText(const QByteArray &text, int unitP, int mb, int &outMBar);
 
+// Direction of a series by its code 0..2; German source texts of the
+// "MainWindow" catalogue context.
+extern const char *const kDirectionText[3];
+
 // "[bar]", "[psi]", "[kPa]" for 0..2; empty otherwise.
 QString pressureUnitLabel(int unitP);
 
