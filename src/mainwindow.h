@@ -53,6 +53,9 @@ struct KrvEndpoints {
 // Waits msec milliseconds while the event loop keeps running.
 void delayMs(int msec);
 
+// Title ("KRV_User_Tools - 2.2.25 de") and icon of the main window.
+void applyWindowIdentity(QMainWindow &window);
+
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

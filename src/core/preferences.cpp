@@ -1,0 +1,48 @@
+#include "preferences.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace krv {
+
+const char *const kDefaultInstrumentAddress = "192.168.178.33";
+
+namespace {
+const QString kWorkingDir = QStringLiteral("WorkingDir");
+const QString kMainWindow = QStringLiteral("MainWindow");
+const QString kFwVersion = QStringLiteral("fw_version");
+const QString kIpAddr = QStringLiteral("ip_addr");
+const QString kDummy = QStringLiteral("dummy");
+const QString kCsvPath = QStringLiteral("csv_path");
+} // namespace
+
+Preferences readPreferences(QSettings &settings)
+{
+    Preferences p;
+    p.workingDir = settings.contains(kWorkingDir) ? settings.value(kWorkingDir).toString() : QDir::currentPath();
+    p.hasWindowState = settings.contains(kMainWindow);
+    if (p.hasWindowState)
+        p.windowState = settings.value(kMainWindow).toByteArray();
+    p.fwVersion = settings.value(kFwVersion, 256).toInt();
+    p.dummy = settings.value(kDummy, 10).toInt();
+    p.ipAddr = settings.value(kIpAddr, QString::fromLatin1(kDefaultInstrumentAddress)).toString();
+    p.csvPath = settings.value(kCsvPath, QStringLiteral("/home")).toString();
+    return p;
+}
+
+void writePreferencesHead(QSettings &settings, const Preferences &prefs)
+{
+    settings.setValue(kWorkingDir, prefs.workingDir);
+    settings.setValue(kMainWindow, prefs.windowState);
+}
+
+void writePreferencesTail(QSettings &settings, const Preferences &prefs)
+{
+    settings.setValue(kFwVersion, prefs.fwVersion);
+    settings.setValue(kIpAddr, prefs.ipAddr);
+    settings.setValue(kDummy, prefs.dummy);
+    settings.setValue(kCsvPath, prefs.csvPath);
+    settings.sync();
+}
+
+} // namespace krv

@@ -1,0 +1,32 @@
+#pragma once
+// The tool's own preferences as kept in the platform's settings store
+// (organisation "vask", application "KRV_User_Tools").
+
+#include <QByteArray>
+#include <QString>
+
+class QSettings;
+
+namespace krv {
+
+struct Preferences {
+    QString workingDir;          // "WorkingDir": start folder of the open dialogs
+    QByteArray windowState;      // "MainWindow": saved main-window state (version 0)
+    bool hasWindowState = false;
+    int fwVersion = 256;         // "fw_version"
+    QString ipAddr;              // "ip_addr"
+    int dummy = 10;              // "dummy"
+    QString csvPath;             // "csv_path": where series files are written
+};
+
+extern const char *const kDefaultInstrumentAddress;
+
+// Reads every key; absent keys take their defaults (the working folder is
+// the process's current folder).
+Preferences readPreferences(QSettings &settings);
+// Writes every key in the store's order, except the recent-files group,
+// which its own list writes between "MainWindow" and "fw_version".
+void writePreferencesHead(QSettings &settings, const Preferences &prefs);
+void writePreferencesTail(QSettings &settings, const Preferences &prefs);
+
+} // namespace krv
