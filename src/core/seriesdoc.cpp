@@ -1,0 +1,316 @@
+#include "seriesdoc.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <QDebug>
+
+#include <cjson/cJSON.h>
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Value of a decimal number that std::from_chars refused as out of range:
+// its decimal magnitude tells overflow from underflow.
+float outOfRange(const char *p, const char *end, bool negative)
+{
+    long intDigits = 0;
+    long zerosAfterPoint = 0;
+    bool seenNonZero = false;
+    bool afterPoint = false;
+    long exponent = 0;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '.') {
+            afterPoint = true;
+        } else if (isDigit(c)) {
+            if (c != '0')
+                seenNonZero = true;
+            if (!afterPoint && seenNonZero)
+                ++intDigits;
+            else if (afterPoint && !seenNonZero)
+                ++zerosAfterPoint;
+        } else {  // exponent
+            ++p;
+            bool negExp = false;
+            if (p < end && (*p == '+' || *p == '-'))
+                negExp = (*p++ == '-');
+            for (; p < end; ++p)
+                exponent = std::min(exponent * 10 + (*p - '0'), 1000000L);
+            if (negExp)
+                exponent = -exponent;
+            break;
+        }
+    }
+    const long magnitude = (intDigits > 0 ? intDigits : -zerosAfterPoint) + exponent;
+    const float v = magnitude > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    return negative ? -v : v;
+}
+
+} // namespace
+
+float replace2float(const char *text)
+{
+    if (!text || std::strstr(text, "nan"))
+        return 0.0f;
+    // The longest leading decimal number, read without the process locale:
+    // Qt sets the locale from the environment, and atof would stop at '.'
+    // under a comma locale.
+    const char *p = text;
+    while (isSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = (*p++ == '-');
+    const char *start = p;
+    int mantissaDigits = 0;
+    while (isDigit(*p)) {
+        ++p;
+        ++mantissaDigits;
+    }
+    if (*p == '.') {
+        ++p;
+        while (isDigit(*p)) {
+            ++p;
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return 0.0f;
+    if (*p == 'e' || *p == 'E') {
+        const char *q = p + 1;
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (isDigit(*q)) {
+            while (isDigit(*q))
+                ++q;
+            p = q;
+        }
+    }
+    float value = 0.0f;
+    const auto res = std::from_chars(start, p, value, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range)
+        return outOfRange(start, p, negative);
+    if (res.ec != std::errc())
+        return 0.0f;
+    return negative ? -value : value;
+}
+
+void replace2name(char *text, char find, char put)
+{
+    if (!text)
+        return;
+    for (char *p = text; *p; ++p) {
+        if (*p == find)
+            *p = put;
+    }
+}
+
+namespace krv {
+namespace {
+
+template <size_t N>
+void storeText(const cJSON *obj, const char *key, char (&field)[N])
+{
+    const cJSON *item = cJSON_GetObjectItem(obj, key);
+    if (cJSON_IsString(item) && item->valuestring)
+        std::strncpy(field, item->valuestring, N);  // cut to the field, NUL padded, no terminator when full
+}
+
+void storeFloat(const cJSON *obj, const char *key, float &field)
+{
+    const cJSON *item = cJSON_GetObjectItem(obj, key);
+    if (cJSON_IsString(item) && item->valuestring)
+        field = replace2float(item->valuestring);
+}
+
+bool numberOf(const cJSON *obj, const char *key, int &out)
+{
+    const cJSON *item = cJSON_GetObjectItem(obj, key);
+    if (!cJSON_IsNumber(item))
+        return false;
+    out = item->valueint;  // cJSON saturates values outside int
+    return true;
+}
+
+// Value of an energy key of a probe element, exactly matched by name.
+bool probeValue(const cJSON *element, const char *key, float &out)
+{
+    const cJSON *item = cJSON_GetObjectItemCaseSensitive(element, key);
+    if (!cJSON_IsString(item) || !item->valuestring)
+        return false;
+    out = replace2float(item->valuestring);
+    return true;
+}
+
+void readUnits(const cJSON *root, SeriesUnits &units)
+{
+    units.hasE = numberOf(root, "unitE", units.unitE);
+    units.hasT = numberOf(root, "unitT", units.unitT);
+    units.hasP = numberOf(root, "unitP", units.unitP);
+}
+
+// Parses and checks the document kind; root stays owned by the caller.
+SeriesDocStatus checkDocument(const char *text, cJSON *&root, QByteArray &kind, const char *errLine)
+{
+    root = text ? cJSON_Parse(text) : nullptr;
+    if (!root)
+        return SeriesDocStatus::NotJson;
+    const cJSON *series = cJSON_GetObjectItem(root, "series");
+    if (!cJSON_IsString(series) || !series->valuestring) {
+        qDebug().noquote() << errLine << QByteArray(text);
+        return SeriesDocStatus::NoKind;
+    }
+    kind = QByteArray(series->valuestring);
+    return std::strcmp(series->valuestring, "KRV2023") == 0 ? SeriesDocStatus::Accepted
+                                                             : SeriesDocStatus::OtherKind;
+}
+
+const cJSON *seriesArray(const cJSON *root)
+{
+    const cJSON *arr = cJSON_GetObjectItem(root, "seriex");
+    return cJSON_IsArray(arr) ? arr : nullptr;
+}
+
+} // namespace
+
+bool storeSerie(const cJSON *obj, sSerie &rec)
+{
+    storeText(obj, "name", rec.serName);
+    storeText(obj, "date", rec.date);
+    storeText(obj, "time", rec.time);
+    storeText(obj, "sorte", rec.sorte);
+    storeText(obj, "note", rec.note);
+    storeText(obj, "wcN1", rec.wcName[0]);
+    storeText(obj, "wcN2", rec.wcName[1]);
+    storeText(obj, "wcT1", rec.wcText[0]);
+    storeText(obj, "wcT2", rec.wcText[1]);
+    storeText(obj, "uname", rec.userName);
+    storeText(obj, "glue", rec.glueLabel);
+    storeFloat(obj, "temp", rec.temperature);
+    storeFloat(obj, "hum", rec.humidity);
+    storeFloat(obj, "ekinav", rec.ekinAverage);
+    storeFloat(obj, "epotav", rec.epotAverage);
+    storeFloat(obj, "ekindev", rec.ekinDeviation);
+    storeFloat(obj, "epotdev", rec.epotDeviation);
+
+    int v = 0;
+    if (numberOf(obj, "wcS", v))
+        rec.wcSelect = static_cast<uint8_t>(v);
+    if (numberOf(obj, "mb", v))
+        rec.MB = static_cast<uint8_t>(v);
+    if (numberOf(obj, "md", v))
+        rec.md_dc = static_cast<uint8_t>(v);
+    if (numberOf(obj, "pressT", v))
+        rec.pressTime = static_cast<uint16_t>(v / 1000);  // ms in the document
+    if (numberOf(obj, "pressP", v))
+        rec.pressDruck = static_cast<uint16_t>(v <= 199 ? 4000 : v);  // below the valve's range: default
+
+    rec.epotMin = 2000.0f;
+    rec.epotMax = 0.0f;
+    rec.ekinMin = 2000.0f;
+    rec.ekinMax = 0.0f;
+    rec.nbOfProbes = numberOf(obj, "nbprobes", v) ? static_cast<uint16_t>(v) : 0;
+
+    const cJSON *probex = cJSON_GetObjectItem(obj, "probex");
+    if (cJSON_IsArray(probex)) {
+        int j = 0;
+        const cJSON *element = nullptr;
+        cJSON_ArrayForEach(element, probex) {
+            // The extremes cover every element; only the first kMaxProbes are
+            // kept, beyond them an element counts only with its own value.
+            float ekin = 0.0f, epot = 0.0f;
+            bool haveEkin, haveEpot;
+            if (j < kMaxProbes) {
+                sProbe &p = rec.probe[j];
+                probeValue(element, "ekina", p.ekina);  // absent: the earlier value counts
+                probeValue(element, "epota", p.epota);
+                ekin = p.ekina;
+                epot = p.epota;
+                haveEkin = haveEpot = true;
+            } else {
+                haveEkin = probeValue(element, "ekina", ekin);
+                haveEpot = probeValue(element, "epota", epot);
+            }
+            if (haveEkin) {
+                if (rec.ekinMin > ekin)
+                    rec.ekinMin = ekin;
+                if (ekin > rec.ekinMax)
+                    rec.ekinMax = ekin;
+            }
+            if (haveEpot) {
+                if (rec.epotMin > epot)
+                    rec.epotMin = epot;
+                if (epot > rec.epotMax)
+                    rec.epotMax = epot;
+            }
+            ++j;
+        }
+    }
+    rec.nbDelProbes = numberOf(obj, "delprobes", v) ? static_cast<uint16_t>(v) : 0;
+    return probex != nullptr;
+}
+
+SeriesReadResult readSeriesDocument(const char *text, sSerieBlock &block)
+{
+    SeriesReadResult r;
+    cJSON *root = nullptr;
+    r.status = checkDocument(text, root, r.kind, "JSN: ERR read series !");
+    if (r.status == SeriesDocStatus::Accepted) {
+        int nbser = 0;
+        if (numberOf(root, "nbser", nbser))
+            qDebug() << "JSN: nbser" << nbser;
+        readUnits(root, r.units);
+        if (const cJSON *arr = seriesArray(root)) {
+            const cJSON *element = nullptr;
+            cJSON_ArrayForEach(element, arr) {
+                ++r.elements;
+                if (r.stored == kMaxSeries)
+                    continue;  // counted, not stored
+                storeSerie(element, block.serie[r.stored]);
+                r.lastRecord = r.stored++;
+            }
+        }
+        block.nbSeries = static_cast<uint16_t>(r.stored);
+        r.dropped = r.elements - r.stored;
+    }
+    cJSON_Delete(root);
+    return r;
+}
+
+SeriesReadResult readOneSerieDocument(const char *text, sSerieBlock &block)
+{
+    SeriesReadResult r;
+    cJSON *root = nullptr;
+    r.status = checkDocument(text, root, r.kind, "JSN: ERR read serie !");
+    if (r.status == SeriesDocStatus::Accepted) {
+        readUnits(root, r.units);
+        int k = std::min<int>(block.nbSeries, kMaxSeries);
+        if (const cJSON *arr = seriesArray(root)) {
+            const cJSON *element = nullptr;
+            cJSON_ArrayForEach(element, arr) {
+                ++r.elements;
+                if (k == kMaxSeries) {
+                    // Block full: the oldest series gives way, never a silent overwrite of the newest.
+                    r.droppedOldest = true;
+                    r.droppedName = fieldBytes(block.serie[0].serName);
+                    std::memmove(&block.serie[0], &block.serie[1], sizeof(sSerie) * (kMaxSeries - 1));
+                    k = kMaxSeries - 1;
+                }
+                if (!storeSerie(element, block.serie[k]))
+                    qDebug() << "JSN: no probe in array";
+                ++r.stored;
+                r.lastRecord = k;
+                block.nbSeries = static_cast<uint16_t>(k + 1);
+            }
+        }
+    }
+    cJSON_Delete(root);
+    return r;
+}
+
+} // namespace krv

@@ -1,0 +1,65 @@
+#pragma once
+// The series document as the instrument delivers it (a whole block or one
+// pushed series) and how it is stored into the fixed series records.
+// Pure work: the readers report what happened, the window decides what the
+// user sees.
+
+#include <QByteArray>
+
+#include "records.h"
+
+struct cJSON;
+
+// Number in a text as the C locale reads it; "nan" anywhere gives 0.
+float replace2float(const char *text);
+// Replaces every occurrence of find by put, in place.
+void replace2name(char *text, char find, char put);
+
+namespace krv {
+
+enum class SeriesDocStatus {
+    NotJson,     // text is no JSON
+    NoKind,      // no "series" member of type string
+    OtherKind,   // "series" names another document version: nothing stored
+    Accepted     // "KRV2023": units and series taken over
+};
+
+struct SeriesUnits {
+    bool hasE = false, hasT = false, hasP = false;
+    int unitE = 0, unitT = 0, unitP = 0;
+};
+
+struct SeriesReadResult {
+    SeriesDocStatus status = SeriesDocStatus::NotJson;
+    QByteArray kind;          // the "series" text when it is a string
+    SeriesUnits units;        // units found in an accepted document
+    int elements = 0;         // elements of "seriex"
+    int stored = 0;           // elements written into records
+    int dropped = 0;          // elements left out because the block is full
+    int lastRecord = -1;      // record written last, -1 when none
+    bool droppedOldest = false; // pushed series: record 0 gave way
+    QByteArray droppedName;   // name of the series that gave way
+};
+
+// Stores one series object into rec by the storing rules; fields whose key
+// is absent or mistyped keep their value. Returns whether "probex" was there.
+bool storeSerie(const cJSON *obj, sSerie &rec);
+
+// Whole document: on acceptance replaces the block (at most kMaxSeries
+// records, the rest is counted as dropped). Anything else leaves the block
+// untouched.
+SeriesReadResult readSeriesDocument(const char *text, sSerieBlock &block);
+
+// Pushed document: appends after the valid records. With all records in use
+// the oldest record gives way (records move down by one) so the pushed
+// series is always the last one, which the text export writes.
+SeriesReadResult readOneSerieDocument(const char *text, sSerieBlock &block);
+
+// Text of a fixed-width field, ending at its first NUL or the field's end.
+template <size_t N>
+inline QByteArray fieldBytes(const char (&field)[N])
+{
+    return QByteArray(field, static_cast<qsizetype>(fieldLength(field, N)));
+}
+
+} // namespace krv
