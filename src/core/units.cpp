@@ -39,10 +39,12 @@ int roundFloatHalfAway(float f)
                      : truncateClamped(static_cast<double>(f) - 0.5);
 }
 
-// atof as the C locale reads it: leading blanks, an optional sign, the longest
-// number prefix; 0 when there is none. Independent of the process locale,
-// which Qt sets from the environment.
-double cAtof(const QByteArray &text)
+} // namespace
+
+namespace krv {
+
+// Independent of the process locale, which Qt sets from the environment.
+double atofC(const QByteArray &text)
 {
     const char *p = text.constData();
     const char *end = p + text.size();
@@ -70,7 +72,7 @@ double cAtof(const QByteArray &text)
     return negative ? -value : value;
 }
 
-} // namespace
+} // namespace krv
 
 int convertBar2kPa(int bar, int mb)
 {
@@ -165,7 +167,7 @@ QString pressureText(int mBar, int unitP, int mb)
 
 bool pressureFromText(const QByteArray &text, int unitP, int mb, int &outMBar)
 {
-    const double value = cAtof(text);
+    const double value = atofC(text);
     switch (unitP) {
     case UNIT_PRESSURE_B:
         outMBar = roundHalfAway(1000.0 * value);

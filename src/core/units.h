@@ -46,7 +46,12 @@ extern const char *const kDirectionText[3];
 // "[bar]", "[psi]", "[kPa]" for 0..2; empty otherwise.
 QString pressureUnitLabel(int unitP);
 
-// Rounds half away from zero in double precision and truncates toward zero.
+// atof as the C locale reads it (leading blanks, sign, the longest number
+// prefix, 0 for none), whatever locale the process runs in.
+double atofC(const QByteArray &text);
+
+// Rounds half away from zero in double precision and truncates toward zero;
+// clamped to the int range, NaN gives 0.
 int roundHalfAway(double v);
 
 } // namespace krv

@@ -1,0 +1,385 @@
+#include "configdoc.h"
+
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace krv {
+
+namespace {
+
+// Deepest bracket nesting outside strings; stops counting past the limit.
+bool nestingWithin(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit)
+                return false;
+        } else if (c == '}' || c == ']') {
+            if (depth > 0)
+                --depth;
+        }
+    }
+    return true;
+}
+
+const cJSON *topLevel(const cJSON *root, const char *name)
+{
+    return cJSON_GetObjectItem(root, name);   // without regard to letter case
+}
+
+const cJSON *member(const cJSON *object, const char *name)
+{
+    return cJSON_GetObjectItemCaseSensitive(object, name);
+}
+
+std::optional<int> numberOf(const cJSON *item)
+{
+    if (!cJSON_IsNumber(item))
+        return std::nullopt;
+    return item->valueint;   // cJSON drops the fraction and saturates at the int range
+}
+
+std::optional<QByteArray> stringOf(const cJSON *item)
+{
+    if (!cJSON_IsString(item) || !item->valuestring)
+        return std::nullopt;
+    return QByteArray(item->valuestring);
+}
+
+std::optional<QByteArray> fieldStringOf(const cJSON *item, int width)
+{
+    auto s = stringOf(item);
+    if (s)
+        *s = cutUtf8(*s, width - 1);
+    return s;
+}
+
+// Clamp rule of the unit and language members: above max becomes 0.
+std::optional<int> capped(std::optional<int> v, int max)
+{
+    if (v && *v > max)
+        return 0;
+    return v;
+}
+
+// Children of an array or an object; nothing for any other item.
+const cJSON *firstElement(const cJSON *item)
+{
+    return (cJSON_IsArray(item) || cJSON_IsObject(item)) ? item->child : nullptr;
+}
+
+TemplateDoc readTemplate(const cJSON *e)
+{
+    TemplateDoc t;
+    t.name = fieldStringOf(member(e, "name"), int(sizeof(sTemplate::name)));
+    t.sorte = fieldStringOf(member(e, "sorte"), int(sizeof(sTemplate::sorte)));
+    t.wcT1 = fieldStringOf(member(e, "wcT1"), int(sizeof(sTemplate::wcT1)));
+    t.wcT2 = fieldStringOf(member(e, "wcT2"), int(sizeof(sTemplate::wcT2)));
+    // Read back so that a configuration passing through the tool keeps it.
+    if (auto v = numberOf(member(e, "user")))
+        t.userId = static_cast<uint8_t>(*v);
+    if (auto v = numberOf(member(e, "label")))
+        t.glueId = static_cast<uint8_t>(*v);
+    if (auto v = numberOf(member(e, "mb")))
+        t.MB = static_cast<uint8_t>(*v);
+    if (auto v = numberOf(member(e, "md")))
+        t.MD = static_cast<uint8_t>(*v);
+    if (auto v = numberOf(member(e, "m4serie"))) {
+        uint16_t n = static_cast<uint16_t>(*v);
+        t.nbMeasure4Serie = (n < 5 || n > 10) ? uint16_t(5) : n;
+    }
+    if (auto v = numberOf(member(e, "pressT")))
+        t.pressTime = static_cast<uint16_t>(*v / 1000);
+    if (auto v = numberOf(member(e, "pressP")))
+        t.pressure = static_cast<uint16_t>(*v <= 199 ? 4000 : *v);
+    return t;
+}
+
+struct JsonDeleter {
+    void operator()(cJSON *p) const { cJSON_Delete(p); }
+};
+using JsonPtr = std::unique_ptr<cJSON, JsonDeleter>;
+
+// Adds item to parent; false (item released) when either is missing.
+bool add(cJSON *parent, const char *name, cJSON *item)
+{
+    if (!item)
+        return false;
+    if (!(name ? cJSON_AddItemToObject(parent, name, item) : cJSON_AddItemToArray(parent, item))) {
+        cJSON_Delete(item);
+        return false;
+    }
+    return true;
+}
+
+bool addNumber(cJSON *o, const char *name, int v)
+{
+    return add(o, name, cJSON_CreateNumber(v));
+}
+
+bool addString(cJSON *o, const char *name, const QByteArray &v)
+{
+    return add(o, name, cJSON_CreateString(v.constData()));
+}
+
+bool addField(cJSON *o, const char *name, const char *field, int width)
+{
+    return addString(o, name, fieldText(field, width));
+}
+
+cJSON *templateObject(const sTemplate &t)
+{
+    JsonPtr o(cJSON_CreateObject());
+    if (!o)
+        return nullptr;
+    const bool ok = addField(o.get(), "name", t.name, int(sizeof t.name))
+        && addField(o.get(), "wcT1", t.wcT1, int(sizeof t.wcT1))
+        && addField(o.get(), "wcT2", t.wcT2, int(sizeof t.wcT2))
+        && addField(o.get(), "sorte", t.sorte, int(sizeof t.sorte))
+        && addNumber(o.get(), "m4serie", t.nbMeasure4Serie)
+        && addNumber(o.get(), "pressT", t.pressTime * 1000)
+        && addNumber(o.get(), "pressP", t.pressure)
+        && addNumber(o.get(), "user", t.userId)
+        && addNumber(o.get(), "label", t.glueId)
+        && addNumber(o.get(), "mb", t.MB)
+        && addNumber(o.get(), "md", t.MD);
+    return ok ? o.release() : nullptr;
+}
+
+bool buildDocument(cJSON *root, const ConfigSnapshot &s)
+{
+    char timeO[32];
+    const auto res = std::to_chars(timeO, timeO + sizeof timeO - 1,
+                                   double(zoneValue(s.timeOffsetIndex)),
+                                   std::chars_format::fixed, 1);
+    *res.ptr = '\0';
+
+    bool ok = addString(root, "settings", kConfigVersion)
+        && addNumber(root, "language", s.language)
+        && addNumber(root, "kbdType", s.kbdType)
+        && addNumber(root, "msRes", s.msRes)
+        && addNumber(root, "timeA", s.timeAuto ? 1 : 0)
+        && addString(root, "timeO", timeO)
+        && addNumber(root, "timeF", s.timeFmt)
+        && addNumber(root, "dateF", s.dateFmt)
+        && addNumber(root, "bright", s.bright)
+        && addNumber(root, "netType", s.netType)
+        && addString(root, "ipAddr", s.ipAddr)
+        && addString(root, "ipGw", s.ipGw)
+        && addString(root, "ipMask", s.ipMask)
+        && addNumber(root, "wcS", (s.wc1 ? 1 : 0) + (s.wc2 ? 2 : 0))
+        && addString(root, "wcN1", s.wcN1)
+        && addString(root, "wcN2", s.wcN2)
+        && addNumber(root, "unitE", s.unitE)
+        && addNumber(root, "unitT", s.unitT)
+        && addNumber(root, "unitP", s.unitP)
+        && addNumber(root, "printOut", s.printOut)
+        && addNumber(root, "m4serie", s.measPerSerieIndex == 0 ? 5 : 10)
+        && addNumber(root, "pressT", s.pressTimeS * 1000)
+        && addNumber(root, "pressP", s.pressure)
+        && addNumber(root, "actMB", s.actMB)
+        && addNumber(root, "actU", s.actU)
+        && addNumber(root, "actT", s.actT);
+    if (!ok)
+        return false;
+
+    cJSON *mb = cJSON_CreateArray();
+    if (!add(root, "mb", mb))
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if (!add(mb, nullptr, cJSON_CreateObject()))
+            return false;
+    }
+
+    char key[16];
+    for (int p = 0; p < kUserCount; ++p) {
+        std::snprintf(key, sizeof key, "u%dname", p);
+        if (!addField(root, key, s.users[p], kUserWidth))
+            return false;
+    }
+    for (int p = 0; p < kGlueCount; ++p) {
+        std::snprintf(key, sizeof key, "l%dglue", p);
+        if (!addField(root, key, s.glue[p], kGlueWidth))
+            return false;
+    }
+    if (!addNumber(root, "nbtem", kTemplateCount))
+        return false;
+
+    cJSON *templ = cJSON_CreateArray();
+    if (!add(root, "templ", templ))
+        return false;
+    for (const sTemplate &t : s.templ) {
+        if (!add(templ, nullptr, templateObject(t)))
+            return false;
+    }
+    return addNumber(root, "crc", 0);
+}
+
+} // namespace
+
+ConfigStatus parseConfigText(const QByteArray &text, cJSON **root)
+{
+    *root = nullptr;
+    if (text.size() > kMaxConfigBytes)
+        return ConfigStatus::TooLarge;
+    if (!nestingWithin(text, kMaxConfigDepth))
+        return ConfigStatus::TooDeep;
+    *root = cJSON_ParseWithLength(text.constData(), size_t(text.size()));
+    return *root ? ConfigStatus::Ok : ConfigStatus::NotJson;
+}
+
+ConfigStatus readConfig(const cJSON *root, ConfigDoc &doc)
+{
+    doc = ConfigDoc();
+    const cJSON *settings = topLevel(root, "settings");
+    if (!settings)
+        return ConfigStatus::NoSettings;
+    if (!cJSON_IsString(settings) || !settings->valuestring)
+        return ConfigStatus::SettingsNotString;
+    doc.version = QByteArray(settings->valuestring);
+    if (doc.version != kConfigVersion)
+        return ConfigStatus::OtherVersion;
+
+    doc.language = capped(numberOf(topLevel(root, "language")), 7);
+    doc.kbdType = numberOf(topLevel(root, "kbdType"));
+    doc.msRes = numberOf(topLevel(root, "msRes"));
+    if (auto v = numberOf(topLevel(root, "timeA")))
+        doc.timeAuto = *v != 0;
+    if (auto v = stringOf(topLevel(root, "timeO")))
+        doc.timeOffsetIndex = zoneIndex(float(atofC(v->replace(',', '.'))));
+    doc.timeFmt = numberOf(topLevel(root, "timeF"));
+    doc.dateFmt = numberOf(topLevel(root, "dateF"));
+    doc.bright = numberOf(topLevel(root, "bright"));
+    doc.netType = numberOf(topLevel(root, "netType"));
+    doc.ipAddr = stringOf(topLevel(root, "ipAddr"));
+    doc.ipGw = stringOf(topLevel(root, "ipGw"));
+    doc.ipMask = stringOf(topLevel(root, "ipMask"));
+    doc.wcSelect = numberOf(topLevel(root, "wcS"));
+    doc.wcN1 = stringOf(topLevel(root, "wcN1"));
+    doc.wcN2 = stringOf(topLevel(root, "wcN2"));
+    doc.unitE = capped(numberOf(topLevel(root, "unitE")), 2);
+    doc.unitT = capped(numberOf(topLevel(root, "unitT")), 1);
+    doc.unitP = capped(numberOf(topLevel(root, "unitP")), 2);
+    doc.printOut = numberOf(topLevel(root, "printOut"));
+    if (const cJSON *m = topLevel(root, "m4serie"))
+        doc.measPerSerie = numberOf(m).value_or(0);
+    doc.actMB = numberOf(topLevel(root, "actMB"));
+    if (auto v = numberOf(topLevel(root, "pressT")))
+        doc.pressTimeS = *v / 1000;
+    doc.pressure = numberOf(topLevel(root, "pressP"));
+    doc.actU = numberOf(topLevel(root, "actU"));
+    doc.actT = numberOf(topLevel(root, "actT"));
+    // "mb", "ledOn", "nbtem" and "crc" are accepted and carry nothing we keep.
+
+    char key[16];
+    for (int p = 0; p < kUserCount; ++p) {
+        std::snprintf(key, sizeof key, "u%dname", p);
+        doc.users[p] = fieldStringOf(topLevel(root, key), kUserWidth);
+    }
+    for (int p = 0; p < kGlueCount; ++p) {
+        std::snprintf(key, sizeof key, "l%dglue", p);
+        doc.glue[p] = fieldStringOf(topLevel(root, key), kGlueWidth);
+    }
+
+    int p = 0;
+    for (const cJSON *e = firstElement(topLevel(root, "templ")); e && p < kTemplateCount; e = e->next)
+        doc.templ[p++] = readTemplate(e);
+    doc.templateCount = p;
+    return ConfigStatus::Ok;
+}
+
+ConfigStatus readConfigText(const QByteArray &text, ConfigDoc &doc)
+{
+    doc = ConfigDoc();
+    cJSON *raw = nullptr;
+    const ConfigStatus parsed = parseConfigText(text, &raw);
+    if (parsed != ConfigStatus::Ok)
+        return parsed;
+    JsonPtr root(raw);
+    return readConfig(root.get(), doc);
+}
+
+sTemplate defaultTemplate()
+{
+    sTemplate t{};
+    std::strcpy(t.name, "empty");
+    std::strcpy(t.sorte, "empty");
+    std::strcpy(t.wcT1, "empty");
+    std::strcpy(t.wcT2, "empty");
+    t.nbMeasure4Serie = 5;
+    t.pressTime = 3;
+    t.pressure = 4000;
+    return t;
+}
+
+QByteArray cutUtf8(const QByteArray &text, int maxBytes)
+{
+    if (maxBytes <= 0)
+        return QByteArray();
+    if (text.size() <= maxBytes)
+        return text;
+    int cut = maxBytes;
+    // Step back over continuation bytes so the cut lands before a lead byte.
+    while (cut > 0 && (static_cast<unsigned char>(text.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    return text.left(cut);
+}
+
+void storeText(char *field, int width, const QByteArray &utf8)
+{
+    const QByteArray cut = cutUtf8(utf8, width - 1);
+    std::memset(field, 0, size_t(width));
+    std::memcpy(field, cut.constData(), size_t(cut.size()));
+}
+
+QByteArray fieldText(const char *field, int width)
+{
+    return QByteArray(field, int(fieldLength(field, size_t(width))));
+}
+
+QString backupPathFor(const QString &path)
+{
+    const int slash = int(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))));
+    const QString dir = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    // A leading dot marks a hidden name, not a suffix.
+    QString backup = (dot > 0 ? name.left(dot) : name) + QStringLiteral(".bak");
+    if (backup.compare(name, Qt::CaseInsensitive) == 0)
+        backup = name + QStringLiteral(".bak");
+    return dir + backup;
+}
+
+char *printConfig(const ConfigSnapshot &s)
+{
+    JsonPtr root(cJSON_CreateObject());
+    if (!root || !buildDocument(root.get(), s)) {
+        std::fputs("Failed to create settings.\n", stderr);
+        return nullptr;
+    }
+    char *text = cJSON_Print(root.get());
+    if (!text)
+        std::fputs("Json Failed to print settings.\n", stderr);
+    return text;
+}
+
+} // namespace krv
