@@ -1,0 +1,292 @@
+#include "seriesexport.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include <QCoreApplication>
+#include <QList>
+
+#include "seriesdoc.h"
+#include "units.h"
+
+namespace krv {
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("MainWindow", text); }
+
+const QByteArray kEol = QByteArrayLiteral("\r\n");
+
+QString fieldText(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
+
+// The energy factors: the display maps every unknown unit to mJ/in², the
+// CSV leaves it in J/m² (its unit row says so).
+float displayEnergy(float v, int unitE)
+{
+    return energyForDisplay(v, unitE == UNIT_ENERGIE_J || unitE == UNIT_ENERGIE_FT ? unitE : UNIT_ENERGIE_MJ);
+}
+float csvEnergy(float v, int unitE)
+{
+    return energyForDisplay(v, unitE == UNIT_ENERGIE_FT || unitE == UNIT_ENERGIE_MJ ? unitE : UNIT_ENERGIE_J);
+}
+// Every caption other than °C says °F, so every other unit converts.
+float shownTemperature(float celsius, int unitT)
+{
+    return temperatureForDisplay(celsius, unitT == UNIT_TEMPERATURE_C ? UNIT_TEMPERATURE_C : UNIT_TEMPERATURE_F);
+}
+
+QByteArray energyText(float v) { return fixedText(v, 0); }
+
+QByteArray commaDecimal(QByteArray text)
+{
+    text.replace('.', ',');
+    return text;
+}
+
+// Joins cells with ';' after the '.'->',' replacement (skipped where keep
+// says so) and quoting; each cell is handled on its own so a ';' inside a
+// text can no longer shift what follows.
+QByteArray csvCells(const QList<QByteArray> &cells, const QList<bool> &keepDots = {})
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i)
+            out += ';';
+        const bool keep = i < keepDots.size() && keepDots.at(i);
+        out += csvCell(keep ? cells.at(i) : commaDecimal(cells.at(i)));
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray fixedText(double v, int decimals)
+{
+    char buf[400];  // enough for any double in fixed notation
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return QByteArray();
+    return QByteArray(buf, res.ptr - buf);
+}
+
+QString energyUnitCaption(int unitE)
+{
+    if (unitE == UNIT_ENERGIE_J)
+        return tr("J/m²");
+    if (unitE == UNIT_ENERGIE_FT)
+        return tr("mft-lb/in²");
+    return tr("mJ/in²");
+}
+
+QString temperatureUnitCaption(int unitT)
+{
+    return unitT == UNIT_TEMPERATURE_C ? tr("°C") : tr("°F");
+}
+
+QString pressureUnitCaption(int unitP)
+{
+    switch (unitP) {
+    case UNIT_PRESSURE_B: return tr("[bar]");
+    case UNIT_PRESSURE_P: return tr("[psi]");
+    case UNIT_PRESSURE_K: return tr("[kPa]");
+    default: return QString();
+    }
+}
+
+QByteArray directionText(int md)
+{
+    if (md >= 0 && md <= 2)
+        return tr(kDirectionText[md]).toUtf8();
+    return QByteArray::number(md);
+}
+
+SerieDisplay serieDisplay(const sSerie &s, int unitE, int unitT, int unitP)
+{
+    SerieDisplay d;
+    d.name = fieldText(fieldBytes(s.serName));
+    d.date = fieldText(fieldBytes(s.date));
+    d.time = fieldText(fieldBytes(s.time));
+    d.temperature = QString::fromLatin1(fixedText(shownTemperature(s.temperature, unitT), 1));
+    d.humidity = QString::fromLatin1(fixedText(s.humidity, 1));
+    d.sorte = fieldText(fieldBytes(s.sorte));
+    d.note = fieldText(fieldBytes(s.note));
+    for (int i = 0; i < 2; ++i) {
+        d.wcText[i] = fieldText(fieldBytes(s.wcText[i]));
+        d.wcName[i] = fieldText(fieldBytes(s.wcName[i]));
+        d.wcSelected[i] = (s.wcSelect >> i) & 1;
+    }
+    d.user = fieldText(fieldBytes(s.userName));
+    d.glue = fieldText(fieldBytes(s.glueLabel));
+    d.userUnset = static_cast<unsigned char>(s.userName[0]) == 0xFF;
+    d.glueUnset = static_cast<unsigned char>(s.glueLabel[0]) == 0xFF;
+    d.mb = QString::number(s.MB);
+    d.direction = QString::fromUtf8(directionText(s.md_dc));
+    d.pressTime = QString::number(s.pressTime);
+    d.pressure = pressureText(s.pressDruck, unitP, s.MB);
+    d.ekinAv = QString::fromLatin1(energyText(displayEnergy(s.ekinAverage, unitE)));
+    d.epotAv = QString::fromLatin1(energyText(displayEnergy(s.epotAverage, unitE)));
+    d.ekinDev = QString::fromLatin1(energyText(displayEnergy(s.ekinDeviation, unitE)));
+    d.epotDev = QString::fromLatin1(energyText(displayEnergy(s.epotDeviation, unitE)));
+    d.delProbes = QString::number(s.nbDelProbes);
+    for (int j = 0; j < s.nbOfProbes && j < kMaxProbes; ++j) {
+        d.ekin[j] = QString::fromLatin1(energyText(displayEnergy(s.probe[j].ekina, unitE)));
+        d.epot[j] = QString::fromLatin1(energyText(displayEnergy(s.probe[j].epota, unitE)));
+    }
+    d.epotMin = QString::fromLatin1(energyText(displayEnergy(s.epotMin, unitE)));
+    d.epotMax = QString::fromLatin1(energyText(displayEnergy(s.epotMax, unitE)));
+    d.ekinMin = QString::fromLatin1(energyText(displayEnergy(s.ekinMin, unitE)));
+    d.ekinMax = QString::fromLatin1(energyText(displayEnergy(s.ekinMax, unitE)));
+    return d;
+}
+
+QByteArray csvCell(const QByteArray &text)
+{
+    if (text.indexOf(';') < 0 && text.indexOf('"') < 0 && text.indexOf('\r') < 0 && text.indexOf('\n') < 0)
+        return text;
+    QByteArray quoted = text;
+    quoted.replace("\"", "\"\"");
+    return '"' + quoted + '"';
+}
+
+QByteArray seriesCsv(const sSerieBlock &block, const SeriesExportInfo &info)
+{
+    QByteArray out;
+    out += tr("Serien Nr KRV").toUtf8() + ":; ; ;" + csvCell(info.serialNumber) + ';' + kEol;
+    out += kEol;
+    out += csvCell(tr("Serie").toUtf8()) + ";Epot;Ekin;";
+    for (const char *head : {"Bezeichnung", "Datum", "Zeit", "Klebeband", "Bediener", "Pressdruck", "Presszeit",
+                             "Temperatur", "Luftfeuchte", "MB", "Ausrichtung", "Sorte", "Zusatz 1", "Zusatz 2",
+                             "Bemerkung"})
+        out += csvCell(tr(head).toUtf8()) + ';';
+    out += kEol;
+
+    QByteArray energyUnit = " ;[J/m2];[J/m2];";
+    if (info.unitE == UNIT_ENERGIE_FT)
+        energyUnit = " ;[mft-lb/in²];[mft-lb/in²];";
+    else if (info.unitE == UNIT_ENERGIE_MJ)
+        energyUnit = " ;[mJ/in²];[mJ/in²];";
+    const QByteArray pressureUnit = info.unitP == UNIT_PRESSURE_B ? "[bar]" : info.unitP == UNIT_PRESSURE_P ? "[psi]" : "[kPa]";
+    const QByteArray temperatureUnit = info.unitT == UNIT_TEMPERATURE_C ? "[C]" : "[F]";
+    out += energyUnit + " ; ; ; ; ;" + pressureUnit + ";[s];" + temperatureUnit + ";[%]; ; ; ; ; ; ;" + kEol;
+
+    const QByteArray mw = tr("MW").toUtf8();
+    const QByteArray dev = tr("St.Abw.").toUtf8();
+    // Date and time keep their dots: they are the fourth and fifth cells.
+    const QList<bool> keepDateTime = {false, false, false, true, true};
+    const int count = std::min<int>(block.nbSeries, kMaxSeries);
+    for (int i = 0; i < count; ++i) {
+        const sSerie &s = block.serie[i];
+        const QByteArray n = QByteArray::number(i + 1);
+        double pressure;
+        if (info.unitP == UNIT_PRESSURE_B)
+            pressure = s.pressDruck / 1000.0;
+        else if (info.unitP == UNIT_PRESSURE_P)
+            pressure = convertBar2Psi(s.pressDruck, s.MB);
+        else
+            pressure = convertBar2kPa(s.pressDruck, s.MB);
+
+        out += n + ' ' + mw + ';'
+             + csvCells({energyText(csvEnergy(s.epotAverage, info.unitE)),
+                         energyText(csvEnergy(s.ekinAverage, info.unitE)),
+                         fieldBytes(s.serName), fieldBytes(s.date), fieldBytes(s.time),
+                         fieldBytes(s.glueLabel), fieldBytes(s.userName),
+                         fixedText(pressure, 1), QByteArray::number(s.pressTime),
+                         fixedText(shownTemperature(s.temperature, info.unitT), 1),
+                         fixedText(s.humidity, 1), QByteArray::number(s.MB), directionText(s.md_dc),
+                         fieldBytes(s.sorte), fieldBytes(s.wcName[0]), fieldBytes(s.wcName[1]),
+                         fieldBytes(s.note)},
+                        keepDateTime)
+             + kEol;
+
+        QList<QByteArray> devCells = {energyText(csvEnergy(s.epotDeviation, info.unitE)),
+                                      energyText(csvEnergy(s.ekinDeviation, info.unitE))};
+        for (int c = 0; c < 12; ++c)
+            devCells.append(QByteArray());
+        for (int w = 0; w < 2; ++w) {
+            const QByteArray t = fieldBytes(s.wcText[w]);
+            devCells.append(t.isEmpty() ? QByteArrayLiteral("-") : t);
+        }
+        out += n + ' ' + dev + ';' + csvCells(devCells) + kEol;
+
+        for (int j = 0; j < s.nbOfProbes && j < kMaxProbes; ++j) {
+            out += n + char('A' + j) + ';'
+                 + csvCells({energyText(csvEnergy(s.probe[j].epota, info.unitE)),
+                             energyText(csvEnergy(s.probe[j].ekina, info.unitE))})
+                 + ';' + kEol;
+        }
+    }
+    return out;
+}
+
+QString seriesCsvPath(const QString &dir, const QDateTime &when)
+{
+    return dir + tr("/series_") + when.toString(tr("yyyyMMdd_hhmmss")) + tr(".csv");
+}
+
+void makeNameFileSafe(char *name, size_t width)
+{
+    // ':' and '.' first, as the instrument's names often carry a time or a
+    // version; then everything that would leave the directory or that
+    // Windows refuses in a file name.
+    for (size_t i = 0; i < width && name[i]; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F || std::strchr(":./\\<>\"|?*", c))
+            name[i] = '_';
+    }
+}
+
+QString serieTxtPath(const QString &dir, sSerie &s, const QDateTime &when)
+{
+    makeNameFileSafe(s.serName, sizeof s.serName);
+    return dir + tr("/vaskKRV_Series_") + when.toString(tr("yyyy_MM_dd-hh_mm_ss-"))
+         + fieldText(fieldBytes(s.serName)) + tr(".txt");
+}
+
+QByteArray serieTxt(const sSerie &s, const SeriesExportInfo &info, const QDateTime &when)
+{
+    QByteArray out;
+    auto line = [&out](const QByteArray &text) { out += text + kEol; };
+    line("Date=" + when.toString(tr("yyyy/MM/dd")).toUtf8());
+    line("Time=" + when.toString(tr("hh:mm:ss")).toUtf8());
+    line("Device=vaskKRV");
+    line("S/N=" + info.serialNumber);
+    line("FW=" + info.fwVersion);
+    line("Temp=" + fixedText(shownTemperature(s.temperature, info.unitT), 1));
+    line("RH=" + fixedText(s.humidity, 1));
+    line("Range=" + QByteArray::number(s.MB));
+    line(QByteArray("Unit energy=")
+         + (info.unitE == UNIT_ENERGIE_J ? "J/m²" : info.unitE == UNIT_ENERGIE_FT ? "mft-lb/in²" : "mJ/in²"));
+    line(QByteArray("Unit pressure=")
+         + (info.unitP == UNIT_PRESSURE_B ? "bar" : info.unitP == UNIT_PRESSURE_P ? "psi" : "kPa"));
+    line(QByteArray("Unit temp=") + (info.unitT == UNIT_TEMPERATURE_C ? "C" : "F"));
+    if (info.unitP == UNIT_PRESSURE_B)
+        line("Pressure=" + fixedText(s.pressDruck / 1000.0, 1));
+    else if (info.unitP == UNIT_PRESSURE_P)
+        line("Pressure=" + QByteArray::number(convertBar2Psi(s.pressDruck, s.MB)));
+    else
+        line("Pressure=" + QByteArray::number(convertBar2kPa(s.pressDruck, s.MB)));
+    line("Press time=" + QByteArray::number(s.pressTime));
+    line("Job name=" + fieldBytes(s.serName));
+    line("Paper type=" + fieldBytes(s.sorte));
+    line("Comments=" + fieldBytes(s.note));
+    line("AddDesc1=" + fieldBytes(s.wcName[0]));
+    line("AddDesc2=" + fieldBytes(s.wcName[1]));
+    line("AddText1=" + fieldBytes(s.wcText[0]));
+    line("AddText2=" + fieldBytes(s.wcText[1]));
+    line("Operator=" + fieldBytes(s.userName));
+    line("Tape=" + fieldBytes(s.glueLabel));
+    line("Direction=" + QByteArray::number(s.md_dc));
+    line("Nrprobes=" + QByteArray::number(s.nbOfProbes));
+    line("");
+    line("Epot_av\tEpot_dev");
+    line(fixedText(s.epotAverage, 0) + '\t' + fixedText(s.epotDeviation, 0));
+    line("Ekin_av\tEkin_dev");
+    line(fixedText(s.ekinAverage, 0) + '\t' + fixedText(s.ekinDeviation, 0));
+    line("");
+    line("Epot\tEkin");
+    for (int j = 0; j < s.nbOfProbes && j < kMaxProbes; ++j)
+        line(fixedText(s.probe[j].epota, 0) + '\t' + fixedText(s.probe[j].ekina, 0));
+    return out;
+}
+
+} // namespace krv
