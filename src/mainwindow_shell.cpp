@@ -1,0 +1,321 @@
+// Start-up, the window frame, preferences and the file commands.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "recentfilemenu.h"
+#include "preferences.h"
+#include "recentfiles.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QtPdf/QPdfDocument>
+#include <QtPdf/QPdfSearchModel>
+
+namespace {
+// Build stamp shown in the status bar and the About box.
+const QString kBuildDate = QStringLiteral(__DATE__);
+const QString kBuildTime = QStringLiteral(__TIME__);
+constexpr int kTabConf = 0;
+constexpr int kTabSerie = 1;
+constexpr int kTabNetwork = 2;
+constexpr int kTabHelp = 3;
+} // namespace
+
+void applyWindowIdentity(QMainWindow &window)
+{
+    // The version string brings its own leading " - ".
+    window.setWindowTitle(QCoreApplication::applicationName() + QCoreApplication::applicationVersion());
+    window.setWindowIcon(QIcon(QStringLiteral(":/images/vask_logo.png")));
+}
+
+MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
+    : QMainWindow(parent)
+    , m_endpoints(endpoints)
+    , m_PORT(endpoints.devicePort)
+    , m_echoServerport(endpoints.pushPort)
+    , m_TFTP_PORT(endpoints.tftpPort)
+{
+    // 1. tables, start values, help models, lamps
+    ui = new Ui::MainWindow;
+    for (int i = 0; i < krv::kZoneCount; ++i)
+        tz[i] = krv::kZoneTable[i];
+    dcTxt[0] = QStringLiteral("MD");
+    dcTxt[1] = QStringLiteral("CD");
+    dcTxt[2] = QStringLiteral("unbestimmt");
+    m_searchModel = new QPdfSearchModel(this);
+    m_document = new QPdfDocument(this);
+    pixmapOn = QPixmap(QStringLiteral(":/images/kugelbirne_on.png"));
+    pixmapOff = QPixmap(QStringLiteral(":/images/kugelbirne_off.png"));
+
+    // 2. widget tree; connect-by-name runs at its end
+    ui->setupUi(this);
+
+    // 3. page backgrounds
+    const QString pageStyle = QStringLiteral("QWidget{ background-color: rgb(240,240,244)}");
+    for (QWidget *page : {ui->tab_conf, ui->tab_serie, ui->tab_network, ui->tab_help})
+        page->setStyleSheet(pageStyle);
+
+    // 4. menu actions
+    connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::onActionOpenTriggered);
+    connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::onActionAboutTriggered);
+    connect(ui->actionAboutQt, &QAction::triggered, this, &MainWindow::onActionAboutQtTriggered);
+
+    // 5. recent files and their submenu
+    m_recentFiles.reset(new RecentFiles(ui->actionRecent));
+    connect(m_recentFiles.get(), &RecentFiles::countChanged, this,
+            [this](int n) { ui->actionRecent->setText(tr("%n recent files", nullptr, n)); });
+    auto *recentMenu = new RecentFileMenu(this, m_recentFiles.get());
+    ui->actionRecent->setMenu(recentMenu);
+    connect(recentMenu, &RecentFileMenu::fileOpened, this, &MainWindow::openFile);
+
+    // 6. empty configuration model
+    std::memset(m_user, 0, sizeof m_user);
+    std::memset(m_glue, 0, sizeof m_glue);
+    std::memset(m_templ, 0, sizeof m_templ);
+    ui->checkBoxSettingsLoaded_2->setChecked(false);
+    ui->checkBoxSettingsSaved->setChecked(false);
+    ui->checkBoxSeriesSaved->setChecked(false);
+
+    // 7. + 8. the manual and the help viewer
+    m_helpFile = QStringLiteral("file:Help.pdf");
+    qDebug() << "Help file" << m_helpFile;
+    m_pdfFileUrl = QUrl(m_helpFile);
+    setupHelpViewer();
+    if (m_pdfFileUrl.isValid())
+        openHelpDocument(m_pdfFileUrl);
+
+    // 9. units
+    m_pressure = 0;
+    m_unite = 0;
+    m_unitt = 0;
+    m_unitp = 0;
+
+    // 10. series widgets
+    ui->spinBoxSerie->setMaximum(1);
+    ui->spinBoxSerie->setValue(1);
+    ui->label_NbSer->setText(QStringLiteral("0"));
+    ui->checkBoxSeriesLoaded_2->setChecked(false);
+
+    // 11. network-tab log
+    ui->textEdit->clear();
+    ui->textEdit->append(tr("Remote Verbindung"));
+
+    // 12. device link and remote receiver
+    m_ip_addr = ui->plainTextIp->toPlainText();
+    m_ip_received = false;
+    m_versionReceived = false;
+    m_ipFileCfg.clear();
+    m_ipFileSer.clear();
+    m_jsonText = nullptr;
+    ui->checkBoxUpdateLoaded->setChecked(false);
+    ui->label_status->setText(QStringLiteral(" "));
+    ui->progressBarNet->setMinimum(0);
+    ui->labelRemoteOn->setPixmap(pixmapOff);
+    Server = nullptr;
+    m_serverIsOpen = false;
+
+    // 13. firmware transfer socket
+    qDebug() << "Tftp client new on port" << m_TFTP_PORT;
+    udpSocketClient = new QUdpSocket(this);
+    udpSocketClient->bind(QHostAddress::Any, m_endpoints.tftpLocalPort);
+    // The firmware transfer connects readyRead here once it is built.
+    std::memset(recvData, 0, sizeof recvData);
+    m_binStatus = 0;
+    m_binUpdate = 0;
+    m_checkTimeout = false;
+    m_timecounter = 0;
+
+    // 14. one-second timer; the firmware transfer's supervision hangs off it.
+    m_timer = new QTimer(this);
+    m_timer->start(1000);
+
+    // 15. application font
+    m_font.setFamily(QStringLiteral("Segoe UI"));
+    m_font.setStyleHint(QFont::Monospace, QFont::PreferDefault);
+    m_font.setPixelSize(12);
+    m_font.setBold(true);
+    QApplication::setFont(m_font);
+
+    // 16. + 17. preferences
+    readSettings();
+    ui->label_path->setText(put_filePath);
+
+    // 18. build stamp
+    statusBar()->showMessage(tr("KRV_PC_Tool version ") + kBuildDate + QLatin1Char(' ') + kBuildTime);
+
+    // 19. + 20. ask the instrument who it is
+    qstrncpy(m_serialNumber, "?", sizeof m_serialNumber);
+    queryVersionThenSerial();
+    ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
+
+    // 21. The network tab is current at start. Its switch handler would query
+    // the instrument a second time, so the switch itself stays quiet.
+    {
+        const QSignalBlocker quiet(ui->tabWidget);
+        ui->tabWidget->setCurrentIndex(kTabNetwork);
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    saveSettings();
+    delete ui;
+}
+
+void MainWindow::sendQuery(uint8_t cmd)
+{
+    m_iphdr.cmd = cmd;
+    m_iphdr.device = 1;
+    m_iphdr.value = IP_VALUE_NONE;
+    getServer(&m_iphdr, m_payload);
+}
+
+void MainWindow::queryVersionThenSerial()
+{
+    sendQuery(18);
+    if (m_ip_received)
+        sendQuery(22);
+}
+
+void MainWindow::on_tabWidget_currentChanged(int index)
+{
+    qDebug() << "tab changed to" << index;
+    switch (index) {
+    case kTabSerie:
+        ui->progressBarNetLoad->setValue(0);
+        ui->progressBarNetLoad->setMinimum(0);
+        ui->progressBarNetLoad->setMaximum(100);
+        if (m_ip_received)
+            sendQuery(22);
+        break;
+    case kTabNetwork:
+        ui->progressBarNet->setValue(0);
+        m_binStatus = 0;
+        m_binUpdate = 0;
+        ui->plainTextFwFile_1->clear();
+        ui->plainTextFwFile_2->clear();
+        ui->plainTextFwFile_3->clear();
+        ui->checkBoxUpdateLoaded->setChecked(false);
+        qDebug() << "Get version";
+        queryVersionThenSerial();
+        break;
+    case kTabConf:
+    case kTabHelp:
+    default:
+        break;
+    }
+}
+
+void MainWindow::onActionAboutTriggered()
+{
+    QMessageBox::about(this, tr("About KRV_User Tool"),
+                       tr("Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. "
+                          "Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. "
+                          "Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit "
+                          "Firmwareupdates über Netzwerk auszuführen.\nVersion:")
+                           + QCoreApplication::applicationVersion() + tr(" vom ") + kBuildDate + tr(" / ")
+                           + kBuildTime);
+}
+
+void MainWindow::onActionAboutQtTriggered()
+{
+    QMessageBox::aboutQt(this, QString());
+}
+
+// ---- preferences ----
+
+void MainWindow::readSettings()
+{
+    QSettings settings;
+    const krv::Preferences prefs = krv::readPreferences(settings);
+    m_currentDir = QDir(prefs.workingDir);
+    if (prefs.hasWindowState)
+        restoreState(prefs.windowState, 0);
+    m_recentFiles->restoreFromSettings(settings, settingsFiles);
+    m_header.version = quint16(prefs.fwVersion);
+    m_header.dummy = quint8(prefs.dummy);
+    m_ip_addr = prefs.ipAddr;
+    put_filePath = prefs.csvPath;
+    qDebug() << "Read settings fw_version" << QString::number(m_header.version, 16) << "IP" << m_ip_addr;
+    ui->plainTextIp->setPlainText(m_ip_addr);
+}
+
+void MainWindow::saveSettings()
+{
+    QSettings settings;
+    krv::Preferences prefs;
+    prefs.workingDir = m_currentDir.absolutePath();
+    prefs.windowState = saveState(0);
+    prefs.fwVersion = m_header.version;
+    prefs.ipAddr = m_ip_addr;
+    prefs.dummy = m_header.dummy;
+    prefs.csvPath = put_filePath;
+    krv::writePreferencesHead(settings, prefs);
+    m_recentFiles->saveSettings(settings, settingsFiles);
+    krv::writePreferencesTail(settings, prefs);
+}
+
+// ---- file commands ----
+
+void MainWindow::onActionOpenTriggered()
+{
+    if (ui->tabWidget->currentWidget() == ui->tab_help) {
+        openHelpFromDialog();
+        return;
+    }
+    QFileDialog dialog(this, tr("Open Document"), m_currentDir.absolutePath());
+    dialog.setModal(true);
+    // A file that cannot be loaded brings the dialog back, in the folder it was left in.
+    while (dialog.exec() == QDialog::Accepted) {
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty() || openFile(chosen.first()))
+            return;
+    }
+}
+
+bool MainWindow::openFile(const QString &fileName)
+{
+    m_fileName = fileName.toUtf8();
+    m_file = new QFile(fileName);
+    if (!m_file->exists()) {
+        statusBar()->showMessage(tr("File %1 could not be opened").arg(QDir::toNativeSeparators(fileName)));
+        delete m_file;
+        m_file = nullptr;
+        return false;
+    }
+    const QFileInfo info(fileName);
+    m_currentDir = info.dir();
+    m_recentFiles->addFile(info.absoluteFilePath());
+    m_fsize = info.size();
+    m_jsonFile.clear();
+    m_binFile.clear();
+
+    bool result = false;
+    QWidget *page = ui->tabWidget->currentWidget();
+    const bool isJsn = m_fileName.contains("jsn") || m_fileName.contains("JSN");
+    if (page == ui->tab_conf) {
+        if (isJsn)
+            result = openJsonFile(SOURCE_FILE);
+    } else if (page == ui->tab_serie) {
+        if (isJsn)
+            result = parseSeries(SOURCE_FILE);
+    } else if (page == ui->tab_network) {
+        if (m_fileName.contains("bin") || m_fileName.contains("BIN"))
+            result = openFirmwareImage();
+    }
+    if (m_file) {
+        m_file->close();
+        delete m_file;
+        m_file = nullptr;
+    }
+    return result;
+}

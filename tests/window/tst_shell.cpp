@@ -1,0 +1,264 @@
+// The window frame with the German catalogue: start-up state, tab switching,
+// the About box, the Open step and the preferences written on close.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTranslator>
+
+#include "krvtestenv.h"
+#include "recentfiles.h"
+
+class KrvTestProbe
+{
+public:
+    static QStringList recent(MainWindow &w) { return w.m_recentFiles->recentFiles(); }
+    static QString currentDir(MainWindow &w) { return w.m_currentDir.absolutePath(); }
+    static qint64 fileSize(MainWindow &w) { return w.m_fsize; }
+};
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+    QTranslator m_german;
+
+    template<typename T>
+    static T *widget(MainWindow &w, const char *name)
+    {
+        T *found = w.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("widget %s missing", name);
+        return found;
+    }
+
+    static std::unique_ptr<MainWindow> makeWindow()
+    {
+        return std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        krvtest::setIdentity();
+        QVERIFY(m_german.load(QStringLiteral(":/lang/qml_de.qm")));
+        QCoreApplication::installTranslator(&m_german);
+    }
+
+    void frameInGerman()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        applyWindowIdentity(*w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("KRV_User_Tools - 2.2.25 de"));
+
+        auto *tabs = widget<QTabWidget>(*w, "tabWidget");
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Konfiguration"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Serie"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Status"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("Hilfe"));
+        QCOMPARE(tabs->currentIndex(), 2);
+
+        // Texts the German catalogue words differently from the source.
+        QCOMPARE(widget<QLabel>(*w, "label_snr")->text(), QStringLiteral("vask KRV Seriennummer"));
+        QCOMPARE(widget<QComboBox>(*w, "comboBox_mess4s")->itemText(0), QStringLiteral("5 pro Serie"));
+        QCOMPARE(widget<QAction>(*w, "actionAbout")->text(), QStringLiteral("Über vask KRV PC-Tool"));
+        QCOMPARE(QCoreApplication::translate("MainWindow", "St.Abw."), QStringLiteral("Std.Abw."));
+        QVERIFY(widget<QTextEdit>(*w, "textEdit")->toPlainText().startsWith(
+            QStringLiteral("Bei einer Verbindung kann das vask KRV Seriendaten")));
+
+        // Nobody answers on the loopback port: no serial number, the failure in the status bar.
+        QCOMPARE(widget<QLabel>(*w, "label_snbr")->text(), QStringLiteral("?"));
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!"));
+    }
+
+    void aboutBoxTitle()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        QString title, text;
+        krvtest::onNextModal([&](QWidget *box) {
+            title = box->windowTitle();
+            if (auto *mb = qobject_cast<QMessageBox *>(box))
+                text = mb->text();
+            box->close();
+        });
+        widget<QAction>(*w, "actionAbout")->trigger();
+        QCOMPARE(title, QStringLiteral("Über das vask KRV-User-Tool"));
+        QVERIFY(text.contains(QStringLiteral("\nVersion: - 2.2.25 de vom ")));
+    }
+
+    void configurationTabStartValues_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("language") << "comboBox_sprache" << QVariant(1);
+        QTest::newRow("time offset") << "comboBox_timeOffset" << QVariant(15);
+        QTest::newRow("time format") << "comboBox_timeFmt" << QVariant(0);
+        QTest::newRow("pressure unit") << "comboBox_unitPress" << QVariant(0);
+        QTest::newRow("energy unit") << "comboBox_unitEnergy" << QVariant(0);
+        QTest::newRow("per series") << "comboBox_mess4s" << QVariant(0);
+        QTest::newRow("template") << "comboBoxTemplate" << QVariant(0);
+        QTest::newRow("brightness") << "spinBoxLcdBright" << QVariant(80);
+        QTest::newRow("mouse") << "spinBoxMouseRes" << QVariant(80);
+        QTest::newRow("press time") << "spinBoxPressTime" << QVariant(5);
+        QTest::newRow("template press time") << "spinBoxTemplPressT" << QVariant(5);
+        QTest::newRow("user") << "spinBoxUser" << QVariant(1);
+        QTest::newRow("tape") << "spinBoxGlue" << QVariant(1);
+        QTest::newRow("series selector") << "spinBoxSerie" << QVariant(1);
+        QTest::newRow("loaded") << "checkBoxSettingsLoaded_2" << QVariant(false);
+        QTest::newRow("saved") << "checkBoxSettingsSaved" << QVariant(false);
+        QTest::newRow("series loaded") << "checkBoxSeriesLoaded_2" << QVariant(false);
+    }
+
+    void configurationTabStartValues()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, expected);
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        QWidget *field = w->findChild<QWidget *>(name);
+        QVERIFY2(field, qPrintable(name));
+        QVariant actual;
+        if (auto *c = qobject_cast<QComboBox *>(field))
+            actual = c->currentIndex();
+        else if (auto *s = qobject_cast<QSpinBox *>(field))
+            actual = s->value();
+        else if (auto *b = qobject_cast<QCheckBox *>(field))
+            actual = b->isChecked();
+        QCOMPARE(actual, expected);
+    }
+
+    void startValuesOfTheOtherTabs()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        QCOMPARE(widget<QComboBox>(*w, "comboBox_timeOffset")->currentText(), QStringLiteral("1"));
+        QCOMPARE(widget<QSpinBox>(*w, "spinBoxSerie")->maximum(), 1);
+        QCOMPARE(widget<QLabel>(*w, "label_NbSer")->text(), QStringLiteral("0"));
+        QCOMPARE(widget<QLabel>(*w, "label_path")->text(), settings.exportDir());
+        QCOMPARE(widget<QLabel>(*w, "label_status")->text(), QStringLiteral(" "));
+        QCOMPARE(widget<QPlainTextEdit>(*w, "plainTextIp")->toPlainText(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(widget<QAction>(*w, "actionRecent")->text(), QStringLiteral("Zuletzt geöffnet"));
+        for (const char *page : {"tab_conf", "tab_serie", "tab_network", "tab_help"})
+            QCOMPARE(widget<QWidget>(*w, page)->styleSheet(),
+                     QStringLiteral("QWidget{ background-color: rgb(240,240,244)}"));
+    }
+
+    void switchingToTheNetworkTabResetsTheUpdateBox()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        auto *tabs = widget<QTabWidget>(*w, "tabWidget");
+        widget<QPlainTextEdit>(*w, "plainTextFwFile_1")->setPlainText("fw10203.bin");
+        widget<QPlainTextEdit>(*w, "plainTextFwFile_3")->setPlainText("lvg0105.bin");
+        widget<QCheckBox>(*w, "checkBoxUpdateLoaded")->setChecked(true);
+        widget<QProgressBar>(*w, "progressBarNet")->setValue(40);
+        w->statusBar()->showMessage(QStringLiteral("before"));
+
+        tabs->setCurrentIndex(0);
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("before")); // nothing sent
+        tabs->setCurrentIndex(2);
+        QVERIFY(widget<QPlainTextEdit>(*w, "plainTextFwFile_1")->toPlainText().isEmpty());
+        QVERIFY(widget<QPlainTextEdit>(*w, "plainTextFwFile_3")->toPlainText().isEmpty());
+        QVERIFY(!widget<QCheckBox>(*w, "checkBoxUpdateLoaded")->isChecked());
+        QCOMPARE(widget<QProgressBar>(*w, "progressBarNet")->value(), 0);
+        // The version query went out and failed on the closed port.
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!"));
+    }
+
+    void openStep_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("name");     // relative to the test folder; empty = empty path
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<bool>("recorded");    // lands in the recent list
+
+        QTest::newRow("missing file") << 0 << "absent.jsn" << false << false;
+        QTest::newRow("configuration tab, capitalised suffix") << 0 << "config.Jsn" << true << true;
+        QTest::newRow("help tab records only") << 3 << "manual.jsn" << true << true;
+        QTest::newRow("network tab, not an image") << 2 << "notes.txt" << true << true;
+    }
+
+    void openStep()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, name);
+        QFETCH(bool, create);
+        QFETCH(bool, recorded);
+        krvtest::IsolatedSettings settings;
+        const QString path = settings.path() + QLatin1Char('/') + name;
+        if (create) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"settings\": \"KRV2023\"}");
+        }
+        auto w = makeWindow();
+        widget<QTabWidget>(*w, "tabWidget")->setCurrentIndex(tab);
+        w->statusBar()->showMessage(QStringLiteral("before"));
+
+        QVERIFY(!w->openFile(path));
+        QCOMPARE(KrvTestProbe::recent(*w).contains(path), recorded);
+        if (create) {
+            QCOMPARE(KrvTestProbe::currentDir(*w), settings.path());
+            QCOMPARE(KrvTestProbe::fileSize(*w), QFileInfo(path).size());
+            QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("before"));
+            QCOMPARE(widget<QAction>(*w, "actionRecent")->text(), QStringLiteral("1 recent files"));
+        } else {
+            QCOMPARE(w->statusBar()->currentMessage(),
+                     QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(path));
+        }
+    }
+
+    void openStepWithEmptyName()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        QVERIFY(!w->openFile(QString()));
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Die Datei  konnte nicht geöffnet werden."));
+    }
+
+    void preferencesWrittenOnClose()
+    {
+        krvtest::IsolatedSettings settings;
+        const QString path = settings.path() + QStringLiteral("/kept.jsn");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        {
+            auto w = makeWindow();
+            widget<QTabWidget>(*w, "tabWidget")->setCurrentIndex(3);
+            w->openFile(path);
+        }
+        QSettings store;
+        QCOMPARE(store.value("WorkingDir").toString(), settings.path());
+        QCOMPARE(store.value("RecentFiles/maxFiles").toInt(), 10);
+        QCOMPARE(store.value("RecentFiles/fileNames/size").toInt(), 1);
+        QCOMPARE(store.value("RecentFiles/fileNames/1/file").toString(), path);
+        QCOMPARE(store.value("ip_addr").toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(store.value("csv_path").toString(), settings.exportDir());
+        QCOMPARE(store.value("fw_version").toInt(), 256);
+        QCOMPARE(store.value("dummy").toInt(), 10);
+        QVERIFY(store.contains("MainWindow"));
+
+        // The next start shows the same recent file.
+        auto again = makeWindow();
+        QCOMPARE(KrvTestProbe::recent(*again), QStringList{path});
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
