@@ -158,8 +158,8 @@ private:
     // ---- series ----
     bool parseSeries(eFileSource src);
     bool parseOneSerie(const char *text);
-    void seriesCreateCsv(const QString &path);
-    void serieWriteTxtFile();
+    bool seriesCreateCsv(const QString &path);   // false: not written, reported
+    bool serieWriteTxtFile();
 
     // ---- firmware (images and transfer) ----
     bool openBinFile();
@@ -233,6 +233,7 @@ private:
 
     // series
     sSerieBlock m_series{};
+    bool m_pushStored = false;  // the last pushed document stored a series
 
     // firmware
     const int m_TFTP_PORT;

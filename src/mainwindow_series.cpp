@@ -1,41 +1,305 @@
-// Placeholder until this subsystem is built: every function is declared
-// in mainwindow.h and must exist for the window to link.
+// Series tab: reading series documents into the block, showing one series,
+// the four buttons, and writing the CSV and TXT exports.
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+#include "seriesdoc.h"
+#include "seriesexport.h"
+
+namespace {
+
+const char *const kDeleteButtonLoaded = "background-color: rgb(237, 51, 59); color: rgb(255,255,255)";
+
+// Writes bytes to path as a whole or not at all: an existing file stays
+// as it was when anything fails.
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
 
 void MainWindow::on_spinBoxSerie_valueChanged(int value)
 {
+    const int r = value - 1;
+    if (r < 0 || r >= kMaxSeries)
+        return;
+    const krv::SerieDisplay d = krv::serieDisplay(m_series.serie[r], m_unite, m_unitt, m_unitp);
+    ui->label_SerName->setText(d.name);
+    ui->label_SerDate->setText(d.date);
+    ui->label_SerTime->setText(d.time);
+    ui->label_SerTemp->setText(d.temperature);
+    ui->label_SerHum->setText(d.humidity);
+    ui->label_SerSorte->setText(d.sorte);
+    ui->label_SerNote->setText(d.note);
+    ui->label_serie_wt1->setText(d.wcText[0]);
+    ui->label_serie_wt2->setText(d.wcText[1]);
+    ui->label_serie_wc1->setText(d.wcName[0]);
+    ui->label_serie_wc2->setText(d.wcName[1]);
+    ui->checkBoxWsel2->setChecked(d.wcSelected[1]);
+    ui->checkBoxWsel1->setChecked(d.wcSelected[0]);
+    // 0xFF marks a name the instrument never set: the label keeps its text.
+    if (!d.userUnset)
+        ui->label_serie_user_2->setText(d.user);
+    if (!d.glueUnset)
+        ui->label_serie_kleber->setText(d.glue);
+    ui->label_serie_mb->setText(d.mb);
+    ui->label_SerSchnitt->setText(d.direction);
+    ui->label_SerPTime->setText(d.pressTime);
+    if (!d.pressure.isEmpty())
+        ui->label_SerPDruck->setText(d.pressure);
+    ui->label_EkinAv_2->setText(d.ekinAv);
+    ui->label_EpotAv_2->setText(d.epotAv);
+    ui->label_EkinDev_2->setText(d.ekinDev);
+    ui->label_EpotDev_2->setText(d.epotDev);
+    QLabel *const ekin[kMaxProbes] = {ui->label_Ekin_2, ui->label_Ekin_3, ui->label_Ekin_4, ui->label_Ekin_5,
+                                      ui->label_Ekin_6, ui->label_Ekin_7, ui->label_Ekin_8, ui->label_Ekin_9,
+                                      ui->label_Ekin_10, ui->label_Ekin_11};
+    QLabel *const epot[kMaxProbes] = {ui->label_Epot_2, ui->label_Epot_3, ui->label_Epot_4, ui->label_Epot_5,
+                                      ui->label_Epot_6, ui->label_Epot_7, ui->label_Epot_8, ui->label_Epot_9,
+                                      ui->label_Epot_10, ui->label_Epot_11};
+    for (int j = 0; j < kMaxProbes; ++j) {
+        ekin[j]->setText(d.ekin[j]);
+        epot[j]->setText(d.epot[j]);
+    }
+    ui->label_delprb->setText(d.delProbes);
+    ui->label_Min_Epot->setText(d.epotMin);
+    ui->label_Max_Epot->setText(d.epotMax);
+    ui->label_Min_Ekin->setText(d.ekinMin);
+    ui->label_Max_Ekin->setText(d.ekinMax);
 }
 
 void MainWindow::on_pushButtonGetSeries_3_clicked()
 {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Datei series.jsn öffnen"), m_currentDir.absolutePath(),
+                                                      tr("Datei (SERIES*.JSN series*.jsn)"));
+    if (path.isEmpty())
+        return;  // cancelled: nothing to open, nothing to report
+    openFile(path);
+    ui->checkBoxSeriesSaved->setChecked(false);
 }
 
 void MainWindow::on_pushButtonGetSeries_2_clicked()
 {
+    qDebug() << "Get series file";
+    ui->progressBarNetLoad->setValue(0);
+    ui->progressBarNetLoad->setMinimum(0);
+    ui->progressBarNetLoad->setMaximum(100);
+    serieFileReceived = 0;
+    m_iphdr.cmd = 14;
+    m_iphdr.device = 3;
+    m_iphdr.value = IP_VALUE_ON;
+    m_ipFileSer.clear();
+    getServer(&m_iphdr, m_payload);
+    ui->checkBoxSeriesSaved->setChecked(false);
 }
 
 void MainWindow::on_pushButtonSaveSeries_clicked()
 {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString dir = QFileDialog::getExistingDirectory(this, tr("Choose Directory"), put_filePath,
+                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (dir.isEmpty())
+        return;  // cancelled: the export directory stays, no file is written
+    put_filePath = dir;
+    ui->label_path->setText(put_filePath);
+    if (!ui->checkBoxSeriesLoaded_2->isChecked()) {
+        statusBar()->showMessage(tr("Serien nicht geladen!"));
+        return;
+    }
+    const QString path = krv::seriesCsvPath(put_filePath, now);
+    statusBar()->showMessage(tr("Serien speichern als.. series.csv"));
+    if (seriesCreateCsv(path))
+        ui->checkBoxSeriesSaved->setChecked(true);
 }
 
 void MainWindow::on_pushButtonClearSeries_2_clicked()
 {
+    qDebug() << "Clear series file";
+    if (!ui->checkBoxSeriesLoaded_2->isChecked())
+        return;
+    QMessageBox box(this);
+    box.setStyleSheet(tr("QWidget{ background-color: rgb(210,220,220)}"));
+    box.setIcon(QMessageBox::Information);
+    m_font.setPixelSize(14);
+    m_font.setBold(true);
+    box.setFont(m_font);
+    box.setInformativeText(tr("Wollen Sie wirklich alle Serien löschen?"));
+    QPushButton *no = box.addButton(tr("Nein"), QMessageBox::ActionRole);
+    QPushButton *yes = box.addButton(tr("Ja"), QMessageBox::ActionRole);
+    box.setDefaultButton(no);
+    box.exec();
+    if (box.clickedButton() == yes) {
+        qDebug() << "Alle Serien löschen..";
+        m_iphdr.cmd = 20;
+        m_iphdr.device = 0;
+        m_iphdr.value = 0;
+        getServer(&m_iphdr, m_payload);
+    } else if (box.clickedButton() == no) {
+        qDebug() << "Serien nicht löschen.";
+    }
+    m_font.setPixelSize(12);
+}
+
+// Units from a series document, and the captions that name them.
+static void applySeriesUnits(Ui::MainWindow *ui, const krv::SeriesUnits &u, int &unite, int &unitt, int &unitp)
+{
+    if (u.hasE)
+        unite = u.unitE;
+    if (u.hasT)
+        unitt = u.unitT;
+    if (u.hasP)
+        unitp = u.unitP;
+    ui->label_ekin->setText(krv::energyUnitCaption(unite));
+    ui->label_epot->setText(krv::energyUnitCaption(unite));
+    ui->label_tmp_2->setText(krv::temperatureUnitCaption(unitt));
+    const QString pressure = krv::pressureUnitCaption(unitp);
+    if (!pressure.isEmpty())
+        ui->label_seriep->setText(pressure);
 }
 
 bool MainWindow::parseSeries(eFileSource src)
 {
-    return false;
+    QString source;
+    if (src == SOURCE_NET) {
+        m_jsonFile = m_ipFileSer;
+        ui->plainTextSerieFile->setPlainText(tr("Über Netzwerk empfangen, Datei speichern als .CSV"));
+        statusBar()->showMessage(tr("Serie über Netzwerk geladen"));
+    } else if (src == SOURCE_FILE) {
+        if (!m_file || (!m_file->isOpen() && !m_file->open(QIODevice::ReadOnly | QIODevice::Text)))
+            return false;
+        m_jsonFile = m_file->readAll();
+        source = QString::fromUtf8(m_fileName);
+        ui->plainTextSerieFile->setPlainText(source);
+    } else {
+        return false;
+    }
+
+    const krv::SeriesReadResult r = krv::readSeriesDocument(m_jsonFile.constData(), m_series);
+    if (r.status != krv::SeriesDocStatus::Accepted) {
+        // Nothing of the block, the units or the tab has changed.
+        QString why;
+        if (r.status == krv::SeriesDocStatus::NotJson)
+            why = tr("Fehler beim Einlesen der Daten!");
+        else if (r.status == krv::SeriesDocStatus::NoKind)
+            why = tr("Keine Seriendatei: der Eintrag \"series\" fehlt!");
+        else
+            why = tr("Serienversion \"%1\" wird nicht unterstützt!").arg(QString::fromUtf8(r.kind));
+        qDebug().noquote() << "JSN: series not loaded:" << why;
+        statusBar()->showMessage(source.isEmpty() ? why : why + QLatin1Char(' ') + source);
+        ui->plainTextSerieFile->setPlainText(source.isEmpty() ? why : source + QLatin1Char('\n') + why);
+        return false;
+    }
+
+    applySeriesUnits(ui, r.units, m_unite, m_unitt, m_unitp);
+    {
+        const QSignalBlocker block(ui->spinBoxSerie);
+        ui->spinBoxSerie->setRange(1, std::max(1, r.stored));
+        ui->spinBoxSerie->setValue(1);
+    }
+    ui->label_NbSer->setText(QString::number(r.stored));
+    if (r.stored > 0)
+        on_spinBoxSerie_valueChanged(1);
+
+    QString status = src == SOURCE_NET ? tr("Serien über Netzwerk") : tr("Serien von") + source;
+    if (r.dropped > 0) {
+        qDebug() << "JSN: series dropped" << r.dropped;
+        status += QStringLiteral(" - ")
+                + tr("%1 weitere Serien nicht geladen, Platz für %2 Serien").arg(r.dropped).arg(kMaxSeries);
+    }
+    statusBar()->showMessage(status);
+    ui->checkBoxSeriesLoaded_2->setChecked(true);
+    ui->pushButtonClearSeries_2->setStyleSheet(QLatin1String(kDeleteButtonLoaded));
+    return true;
 }
 
 bool MainWindow::parseOneSerie(const char *text)
 {
-    return false;
+    const krv::SeriesReadResult r = krv::readOneSerieDocument(text, m_series);
+    m_pushStored = r.stored > 0;
+    if (r.status != krv::SeriesDocStatus::Accepted)
+        return false;  // another document version is read as nothing, like broken text
+
+    applySeriesUnits(ui, r.units, m_unite, m_unitt, m_unitp);
+    if (r.stored > 0) {
+        const int n = r.lastRecord + 1;
+        {
+            const QSignalBlocker block(ui->spinBoxSerie);
+            ui->spinBoxSerie->setRange(1, n);
+            ui->spinBoxSerie->setValue(n);
+        }
+        ui->label_NbSer->setText(QString::number(n));
+        on_spinBoxSerie_valueChanged(n);
+    }
+    if (r.droppedOldest) {
+        qDebug() << "JSN: block full, oldest series dropped";
+        statusBar()->showMessage(tr("Serienspeicher voll: älteste Serie \"%1\" entfernt")
+                                     .arg(QString::fromUtf8(r.droppedName)));
+    }
+    return true;
 }
 
-void MainWindow::seriesCreateCsv(const QString &path)
+bool MainWindow::seriesCreateCsv(const QString &path)
 {
+    krv::SeriesExportInfo info;
+    info.unitE = m_unite;
+    info.unitT = m_unitt;
+    info.unitP = m_unitp;
+    info.serialNumber = krv::fieldBytes(m_serialNumber);
+    info.fwVersion = m_fwVersion.toUtf8();
+    if (!writeWhole(path, krv::seriesCsv(m_series, info))) {
+        qDebug().noquote() << "JSN: ERR: file failed" << path;
+        statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    qDebug().noquote() << "csv: written" << path;
+    ui->plainTextSerieFile->setPlainText(path);
+    statusBar()->showMessage(tr("Save File %1 written").arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
-void MainWindow::serieWriteTxtFile()
+bool MainWindow::serieWriteTxtFile()
 {
+    // Only a series that the last push stored: writing the previous one again
+    // would pass it off as a new measurement.
+    if (m_series.nbSeries == 0 || !m_pushStored) {
+        qDebug() << "TXT: no new series";
+        return false;
+    }
+    m_pushStored = false;
+    const int r = std::min<int>(m_series.nbSeries, kMaxSeries) - 1;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString path = krv::serieTxtPath(put_filePath, m_series.serie[r], now);
+    qDebug().noquote() << "TXT: Write :" << path;
+    if (ui->spinBoxSerie->value() == r + 1)
+        ui->label_SerName->setText(QString::fromUtf8(krv::fieldBytes(m_series.serie[r].serName)));
+
+    krv::SeriesExportInfo info;
+    info.unitE = m_unite;
+    info.unitT = m_unitt;
+    info.unitP = m_unitp;
+    info.serialNumber = krv::fieldBytes(m_serialNumber);
+    info.fwVersion = m_fwVersion.toUtf8();
+    if (!writeWhole(path, krv::serieTxt(m_series.serie[r], info, now))) {
+        qDebug().noquote() << "TXT: ERR: file failed" << path;
+        statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
 }
