@@ -105,7 +105,7 @@ inline void acceptNextFileDialog(const QString &path)
         if (fd->fileMode() == QFileDialog::Directory)
             fd->setDirectory(path);
         fd->selectFile(path);
-        fd->accept();
+        static_cast<QDialog *>(fd)->accept(); // public in the base class
     });
 }
 

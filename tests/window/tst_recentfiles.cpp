@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<QStringList>("before");   // files added, oldest first, before recording
         QTest::addColumn<QString>("step");         // what happens then
         QTest::addColumn<QStringList>("expected"); // list afterwards, names only
-        QTest::addColumn<QStringList>("signals");
+        QTest::addColumn<QStringList>("emitted");
 
         QTest::newRow("first file") << QStringList{} << "add a" << QStringList{"a"}
                                     << QStringList{"changed", "count:1"};
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, step);
         QFETCH(QStringList, expected);
-        QFETCH(QStringList, signals);
+        QFETCH(QStringList, emitted);
 
         RecentFiles list;
         for (const QString &name : before)
@@ -114,7 +114,7 @@ private slots:
         for (const QString &path : list.recentFiles())
             names << QFileInfo(path).fileName();
         QCOMPARE(names, expected);
-        QCOMPARE(*log, signals);
+        QCOMPARE(*log, emitted);
         QVERIFY(list.recentFiles().size() <= list.maxFiles());
         // each row starts from an empty folder
         QDir(m_dir.path()).removeRecursively();
