@@ -1,0 +1,176 @@
+// krv-sim: the instrument simulator as a console program. It only listens
+// (loopback unless told otherwise) and never connects anywhere.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include "krvsimulator.h"
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+bool readFile(const QString &path, QByteArray &into)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    into = f.readAll();
+    return true;
+}
+
+bool parseFault(const QString &spec, KrvSimulator::Fault &kind, int &param)
+{
+    static const QHash<QString, KrvSimulator::Fault> kinds = {
+        {QStringLiteral("none"), KrvSimulator::Fault::None},
+        {QStringLiteral("no-reply"), KrvSimulator::Fault::NoReply},
+        {QStringLiteral("close"), KrvSimulator::Fault::CloseWithoutReply},
+        {QStringLiteral("short"), KrvSimulator::Fault::ShortReply},
+        {QStringLiteral("garbage"), KrvSimulator::Fault::GarbageReply},
+        {QStringLiteral("split"), KrvSimulator::Fault::SplitReply},
+        {QStringLiteral("delay"), KrvSimulator::Fault::DelayedReply},
+        {QStringLiteral("cut"), KrvSimulator::Fault::CutTransfer},
+    };
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    if (!kinds.contains(parts.value(0)))
+        return false;
+    kind = kinds.value(parts.value(0));
+    param = 0;
+    if (parts.size() > 1) {
+        bool ok = false;
+        param = parts[1].toInt(&ok);
+        if (!ok || param < 0)
+            return false;
+    }
+    return true;
+}
+
+QString describe(const QByteArray &frame)
+{
+    const QByteArray head = frame.left(9).toHex(' ');
+    return QStringLiteral("%1 bytes [%2%3]")
+        .arg(frame.size())
+        .arg(QString::fromLatin1(head))
+        .arg(frame.size() > 9 ? QStringLiteral(" ...") : QString());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("krv-sim"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("KRV instrument simulator (device link)."));
+    p.addHelpOption();
+    const QCommandLineOption optAddress("address", "Address to listen on (default 127.0.0.1).", "addr", "127.0.0.1");
+    const QCommandLineOption optPort("device-port", "Device link TCP port (default 7; 0 lets the OS choose).", "port", "7");
+    const QCommandLineOption optBlock("block-size", "Download block size in characters (default 1024).", "n", "1024");
+    const QCommandLineOption optVersion("version", "Firmware version number for the 18 reply, e.g. 0x2119 or 8473.", "v");
+    const QCommandLineOption optVersionField("version-field", "The six length characters of the 18 reply as given, e.g. 008473.", "text");
+    const QCommandLineOption optSerial("serial", "Serial number for the 22 reply.", "text");
+    const QCommandLineOption optConfig("config", "Configuration document to serve (file).", "file");
+    const QCommandLineOption optSeries("series", "Series document to serve (file).", "file");
+    const QCommandLineOption optSample("sample-series", "Serve n generated series (0..100).", "n");
+    const QCommandLineOption optProbes("probes", "Measurements per generated series, 5 or 10 (default 10).", "n", "10");
+    const QCommandLineOption optFault("fault",
+        "Fault mode: no-reply, close, short[:bytes], garbage, split[:segments], delay[:ms], cut[:blocks].", "kind");
+    const QCommandLineOption optFaultSkip("fault-skip", "Requests to serve normally before the fault applies.", "n", "0");
+    const QCommandLineOption optFaultCount("fault-count", "Requests the fault applies to (-1: all).", "n", "-1");
+    const QCommandLineOption optSplitDelay("split-delay", "Milliseconds between the segments of a split reply.", "ms", "20");
+    const QCommandLineOption optReady("ready-file", "Write this file once listening.", "file");
+    const QCommandLineOption optQuiet("quiet", "Do not log requests.");
+    p.addOptions({optAddress, optPort, optBlock, optVersion, optVersionField, optSerial, optConfig, optSeries,
+                  optSample, optProbes, optFault, optFaultSkip, optFaultCount, optSplitDelay, optReady, optQuiet});
+    p.process(app);
+
+    const auto fail = [](const QString &msg) {
+        QTextStream(stderr) << "krv-sim: " << msg << Qt::endl;
+        return 2;
+    };
+
+    KrvSimulator sim;
+    QHostAddress address;
+    if (!address.setAddress(p.value(optAddress)))
+        return fail(QStringLiteral("not an address: %1").arg(p.value(optAddress)));
+    sim.setAddress(address);
+    bool ok = false;
+    const int port = p.value(optPort).toInt(&ok);
+    if (!ok || port < 0 || port > 65535)
+        return fail(QStringLiteral("bad port: %1").arg(p.value(optPort)));
+    sim.setDevicePort(quint16(port));
+    const int block = p.value(optBlock).toInt(&ok);
+    if (!ok || block < 1)
+        return fail(QStringLiteral("bad block size: %1").arg(p.value(optBlock)));
+    sim.setBlockSize(block);
+    if (p.isSet(optVersion)) {
+        const int v = p.value(optVersion).toInt(&ok, 0);
+        if (!ok || v < 0 || v > 999999)
+            return fail(QStringLiteral("bad version: %1").arg(p.value(optVersion)));
+        sim.setVersion(v);
+    }
+    if (p.isSet(optVersionField))
+        sim.setVersionField(p.value(optVersionField).toLatin1());
+    if (p.isSet(optSerial))
+        sim.setSerialNumber(p.value(optSerial).toLatin1());
+    if (p.isSet(optConfig)) {
+        QByteArray doc;
+        if (!readFile(p.value(optConfig), doc))
+            return fail(QStringLiteral("cannot read %1").arg(p.value(optConfig)));
+        sim.setConfigDocument(doc);
+    }
+    if (p.isSet(optSeries)) {
+        QByteArray doc;
+        if (!readFile(p.value(optSeries), doc))
+            return fail(QStringLiteral("cannot read %1").arg(p.value(optSeries)));
+        sim.setSeriesDocument(doc);
+    } else if (p.isSet(optSample)) {
+        const int n = p.value(optSample).toInt(&ok);
+        if (!ok || n < 0 || n > 100)
+            return fail(QStringLiteral("bad series count: %1").arg(p.value(optSample)));
+        sim.useSampleSeries(n, p.value(optProbes).toInt());
+    }
+    if (p.isSet(optFault)) {
+        KrvSimulator::Fault kind;
+        int param = 0;
+        if (!parseFault(p.value(optFault), kind, param))
+            return fail(QStringLiteral("bad fault: %1").arg(p.value(optFault)));
+        sim.setFault(kind, param, p.value(optFaultSkip).toInt(), p.value(optFaultCount).toInt());
+    }
+    sim.setSplitDelay(p.value(optSplitDelay).toInt());
+
+    if (!sim.start())
+        return fail(QStringLiteral("cannot listen on %1 port %2").arg(address.toString()).arg(port));
+    out() << "krv-sim: device link on " << address.toString() << ':' << sim.devicePort() << Qt::endl;
+
+    if (!p.isSet(optQuiet)) {
+        QObject::connect(&sim, &KrvSimulator::requestReceived, &sim, [](int index, const QByteArray &frame) {
+            out() << "request " << index + 1 << ": " << describe(frame) << Qt::endl;
+        });
+        QObject::connect(&sim, &KrvSimulator::configStored, &sim, [](const QByteArray &doc) {
+            out() << "configuration stored, " << doc.size() << " bytes" << Qt::endl;
+        });
+        QObject::connect(&sim, &KrvSimulator::seriesDeleted, &sim, []() { out() << "series deleted" << Qt::endl; });
+        QObject::connect(&sim, &KrvSimulator::remoteModeRequested, &sim, [](const QByteArray &pc) {
+            out() << "remote mode requested for " << pc << Qt::endl;
+        });
+    }
+    // Keep the request log from growing without bound in a long session.
+    QObject::connect(&sim, &KrvSimulator::requestReceived, &sim, [&sim](int index, const QByteArray &) {
+        if (index > 1000)
+            sim.clearRequests();
+    });
+
+    if (p.isSet(optReady)) {
+        QFile ready(p.value(optReady));
+        if (ready.open(QIODevice::WriteOnly))
+            ready.write(QByteArray::number(sim.devicePort()) + '\n');
+    }
+    return app.exec();
+}
