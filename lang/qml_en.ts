@@ -1,4 +1,755 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="en_GB">
+<TS version="2.1" language="en_GB" sourcelanguage="de_DE">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Konfiguration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Konfiguration von Datei öffnen</source>
+        <translation>Open configuration from file</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk laden</source>
+        <translation>Download configuration via network</translation>
+    </message>
+    <message>
+        <source>geladen</source>
+        <translation>loaded</translation>
+    </message>
+    <message>
+        <source>Konfiguration als Datei speichern</source>
+        <translation>Save configuration as file</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk senden</source>
+        <translation>Send configuration via network</translation>
+    </message>
+    <message>
+        <source>gespeichert</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>Einstellungen Gerät</source>
+        <translation>Device settings</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Zeit Offset / Zone</source>
+        <translation>Time offset / zone</translation>
+    </message>
+    <message>
+        <source>Zeit Format</source>
+        <translation>Time format</translation>
+    </message>
+    <message>
+        <source>Datum Format</source>
+        <translation>Date format</translation>
+    </message>
+    <message>
+        <source>tt.mm.jjjj</source>
+        <translation>dd.mm.yyyy</translation>
+    </message>
+    <message>
+        <source>mm/dd/yyyy</source>
+        <translation>mm/dd/yyyy</translation>
+    </message>
+    <message>
+        <source>Zeit v. Netzwerk</source>
+        <translation>Time from network</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>Einheit Temperatur</source>
+        <translation>Temperature unit</translation>
+    </message>
+    <message>
+        <source>Einheit Druck</source>
+        <translation>Pressure unit</translation>
+    </message>
+    <message>
+        <source>Ergebnisanzeige</source>
+        <translation>Result display</translation>
+    </message>
+    <message>
+        <source>LCD Helligkeit</source>
+        <translation>LCD brightness</translation>
+    </message>
+    <message>
+        <source>Keyboad Typ ext.</source>
+        <translation>Ext. keyboard type</translation>
+    </message>
+    <message>
+        <source>Mouse Auflösung</source>
+        <translation>Mouse resolution</translation>
+    </message>
+    <message>
+        <source>Netzwerk Typ</source>
+        <translation>Network type</translation>
+    </message>
+    <message>
+        <source>manual</source>
+        <translation>manual</translation>
+    </message>
+    <message>
+        <source>IP Adresse</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>IP Gateway</source>
+        <translation>IP gateway</translation>
+    </message>
+    <message>
+        <source>IP Maske</source>
+        <translation>IP mask</translation>
+    </message>
+    <message>
+        <source>Einstellungen Messung</source>
+        <translation>Measurement settings</translation>
+    </message>
+    <message>
+        <source>Bediener Nr.</source>
+        <translation>Operator no.</translation>
+    </message>
+    <message>
+        <source>Klebeband Nr.</source>
+        <translation>Adhesive tape no.</translation>
+    </message>
+    <message>
+        <source>Presszeit</source>
+        <translation>Pressing time</translation>
+    </message>
+    <message>
+        <source>Pressdruck</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Ergebnisausgabe</source>
+        <translation>Result output</translation>
+    </message>
+    <message>
+        <source>pot. Energie</source>
+        <translation>pot. energy</translation>
+    </message>
+    <message>
+        <source>kin. Energie</source>
+        <translation>kin. energy</translation>
+    </message>
+    <message>
+        <source>pot. &amp; kin. Energie</source>
+        <translation>pot. &amp; kin. energy</translation>
+    </message>
+    <message>
+        <source>Messg. pro Serie</source>
+        <translation>Meas. per series</translation>
+    </message>
+    <message>
+        <source>5  pro Serie</source>
+        <translation>5 per series</translation>
+    </message>
+    <message>
+        <source>10 pro Serie</source>
+        <translation>10 per series</translation>
+    </message>
+    <message>
+        <source>akt. Bediener</source>
+        <translation>Current operator</translation>
+    </message>
+    <message>
+        <source>akt. Messbereich</source>
+        <translation>Current measuring range</translation>
+    </message>
+    <message>
+        <source>akt. Vorlage</source>
+        <translation>Current template</translation>
+    </message>
+    <message>
+        <source>Zusatzbezeichnung 1</source>
+        <translation>Additional info 1</translation>
+    </message>
+    <message>
+        <source>Zusatzbezeichnung 2</source>
+        <translation>Additional info 2</translation>
+    </message>
+    <message>
+        <source>Vorlagen anlegen</source>
+        <translation>Create templates</translation>
+    </message>
+    <message>
+        <source>Vorlage Nr.</source>
+        <translation>Template no.</translation>
+    </message>
+    <message>
+        <source>Vorlagenname</source>
+        <translation>Template name</translation>
+    </message>
+    <message>
+        <source>Klebeband</source>
+        <translation>Adhesive tape</translation>
+    </message>
+    <message>
+        <source>Messbereich</source>
+        <translation>Measuring range</translation>
+    </message>
+    <message>
+        <source>Ausrichtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Sorte</source>
+        <translation>Paper type</translation>
+    </message>
+    <message>
+        <source>Bezeichnung 1</source>
+        <translation>Additional info 1</translation>
+    </message>
+    <message>
+        <source>Bezeichnung 2</source>
+        <translation>Additional info 2</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Job name</translation>
+    </message>
+    <message>
+        <source>Bemerkung</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Zusatzbez. 1</source>
+        <translation>Add. info 1</translation>
+    </message>
+    <message>
+        <source>Zusatzbez. 2</source>
+        <translation>Add. info 2</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Klima</source>
+        <translation>Climate</translation>
+    </message>
+    <message>
+        <source>Bediener</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Proben gelöscht</source>
+        <translation>Samples deleted</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Series of measurements</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Energy pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Energy kin.</translation>
+    </message>
+    <message>
+        <source>Mittelwert</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Standardabw.</source>
+        <translation>Standard deviation</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Serien mit Datei öffnen</source>
+        <translation>Open series with file</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk laden</source>
+        <translation>Download series via network</translation>
+    </message>
+    <message>
+        <source>Serien als .csv Datei speichern</source>
+        <translation>Save series as .csv file</translation>
+    </message>
+    <message>
+        <source>Serien auf KRV löschen</source>
+        <translation>Delete series on vask KRV</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Verbindung zum vask KRV</source>
+        <translation>Connection to vask KRV</translation>
+    </message>
+    <message>
+        <source>KRV Seriennummer</source>
+        <translation>vask KRV serial number</translation>
+    </message>
+    <message>
+        <source>Netzwerk Adresse KRV</source>
+        <translation>Network address vask KRV</translation>
+    </message>
+    <message>
+        <source>Netzwerk Adresse PC</source>
+        <translation>Network address PC</translation>
+    </message>
+    <message>
+        <source>Verbindungsstatus</source>
+        <translation>Connection status</translation>
+    </message>
+    <message>
+        <source>Datenübertragung</source>
+        <translation>Data transfer</translation>
+    </message>
+    <message>
+        <source>Remote Verzeichnis</source>
+        <translation>Remote directory</translation>
+    </message>
+    <message>
+        <source>Fernzugang für KRV</source>
+        <translation>Remote access to vask KRV</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Firmware File1</source>
+        <translation>Firmware file 1</translation>
+    </message>
+    <message>
+        <source>Firmware File2</source>
+        <translation>Firmware file 2</translation>
+    </message>
+    <message>
+        <source>Firmware File Images</source>
+        <translation>Firmware file images</translation>
+    </message>
+    <message>
+        <source>KRV Version</source>
+        <translation>vask KRV version</translation>
+    </message>
+    <message>
+        <source>Update Version</source>
+        <translation>Update version</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>vollständig</source>
+        <translation>complete</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Find in document</source>
+        <translation>Find in document</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Bookmarks</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>Search Results</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Zuletzt geöffnet</source>
+        <translation>Last opened</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Quit the application</source>
+        <translation>Quit the application</translation>
+    </message>
+    <message>
+        <source>über KRV_PC_Tool</source>
+        <translation>About vask KRV PC-Tool</translation>
+    </message>
+    <message>
+        <source>Show information about KRV2023_Tool.</source>
+        <translation>Show information about KRV2023_Tool.</translation>
+    </message>
+    <message>
+        <source>Über Qt</source>
+        <translation>About Qt</translation>
+    </message>
+    <message>
+        <source>Show Qt license information</source>
+        <translation>Show Qt license information</translation>
+    </message>
+    <message>
+        <source>Datei series.jsn öffnen</source>
+        <translation>Open file series.jsn</translation>
+    </message>
+    <message>
+        <source>Datei (SERIES*.JSN series*.jsn)</source>
+        <translation>File (SERIES*.JSN series*.jsn)</translation>
+    </message>
+    <message>
+        <source>Choose Directory</source>
+        <translation>Choose directory</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen!</source>
+        <translation>Series not loaded!</translation>
+    </message>
+    <message>
+        <source>Serien speichern als.. series.csv</source>
+        <translation>Save series as... series.csv</translation>
+    </message>
+    <message>
+        <source>QWidget{ background-color: rgb(210,220,220)}</source>
+        <translation>QWidget{ background-color: rgb(210,220,220)}</translation>
+    </message>
+    <message>
+        <source>Wollen Sie wirklich alle Serien löschen?</source>
+        <translation>Are you sure you want to delete all series?</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Über Netzwerk empfangen, Datei speichern als .CSV</source>
+        <translation>Receive via network, save file as .csv</translation>
+    </message>
+    <message>
+        <source>Serie über Netzwerk geladen</source>
+        <translation>Series loaded via network</translation>
+    </message>
+    <message>
+        <source>Fehler beim Einlesen der Daten!</source>
+        <translation>Error reading the data!</translation>
+    </message>
+    <message>
+        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
+        <translation>Not a series file: the entry &quot;series&quot; is missing!</translation>
+    </message>
+    <message>
+        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
+        <translation>Series version &quot;%1&quot; is not supported!</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk</source>
+        <translation>Series via network</translation>
+    </message>
+    <message>
+        <source>Serien von</source>
+        <translation>Series of</translation>
+    </message>
+    <message>
+        <source>%1 weitere Serien nicht geladen, Platz für %2 Serien</source>
+        <translation>%1 more series not loaded, room for %2 series</translation>
+    </message>
+    <message>
+        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
+        <translation>Series memory full: oldest series &quot;%1&quot; removed</translation>
+    </message>
+    <message>
+        <source>Datei %1 konnte nicht geschrieben werden!</source>
+        <translation>File %1 could not be written!</translation>
+    </message>
+    <message>
+        <source>Save File %1 written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recent files</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remote Verbindung</source>
+        <translation>When connected, the vask KRV can store serial data in the ‘Series’ folder and save it as text in the remote folder.</translation>
+    </message>
+    <message>
+        <source>KRV_PC_Tool version </source>
+        <translation>KRV_PC_Tool version </translation>
+    </message>
+    <message>
+        <source>About KRV_User Tool</source>
+        <translation>About vask KRV_User Tool</translation>
+    </message>
+    <message>
+        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+Version:</source>
+        <translation>The ‘PC User Tool’ is used to process the data measured on the vask KRV. Device settings can be changed and transferred back to the KRV. The series data is saved as a .csv file. It is also possible to update firmware via network.
+Version:</translation>
+    </message>
+    <message>
+        <source> vom </source>
+        <translation> of </translation>
+    </message>
+    <message>
+        <source> / </source>
+        <translation> / </translation>
+    </message>
+    <message>
+        <source>Open Document</source>
+        <translation>Open Document</translation>
+    </message>
+    <message>
+        <source>File %1 could not be opened</source>
+        <translation>File %1 could not be opened</translation>
+    </message>
+    <message>
+        <source>MD</source>
+        <translation>MD</translation>
+    </message>
+    <message>
+        <source>CD</source>
+        <translation>CD</translation>
+    </message>
+    <message>
+        <source>unbestimmt</source>
+        <translation>undetermined</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Configuration not loaded: the document is too large.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: das Dokument ist zu tief verschachtelt.</source>
+        <translation>Configuration not loaded: the document is nested too deeply.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Text ist kein gültiges JSON.</source>
+        <translation>Configuration not loaded: the text is not valid JSON.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
+        <translation>Configuration not loaded: the entry &quot;settings&quot; is missing.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
+        <translation>Configuration not loaded: the entry &quot;settings&quot; is not a text.</translation>
+    </message>
+    <message>
+        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>Configuration version &quot;%1&quot; is not supported.</translation>
+    </message>
+    <message>
+        <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
+        <translation>Received via network, use save file as..</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk geladen</source>
+        <translation>Configuration loaded via network</translation>
+    </message>
+    <message>
+        <source>Config von</source>
+        <translation>Config from</translation>
+    </message>
+    <message>
+        <source>Datei config.jsn öffnen</source>
+        <translation>Open file config.jsn</translation>
+    </message>
+    <message>
+        <source>Datei (CONFIG*.JSN config*.jsn)</source>
+        <translation>File (CONFIG*.JSN config*.jsn)</translation>
+    </message>
+    <message>
+        <source>yyyyMMdd_hhmmss</source>
+        <translation>yyyyMMdd_hhmmss</translation>
+    </message>
+    <message>
+        <source>Bitte Einstellungen laden..</source>
+        <translation>Please load settings..</translation>
+    </message>
+    <message>
+        <source>Einstellungen noch nicht geladen..</source>
+        <translation>Settings not loaded yet..</translation>
+    </message>
+    <message>
+        <source>Fehler im JSN Format!</source>
+        <translation>Error in JSN format!</translation>
+    </message>
+    <message>
+        <source>/config_</source>
+        <translation>/config_</translation>
+    </message>
+    <message>
+        <source>.jsn</source>
+        <translation>.jsn</translation>
+    </message>
+    <message>
+        <source>Einstellungen gespeichert als.. config.jsn</source>
+        <translation>Settings saved as.. config.jsn</translation>
+    </message>
+    <message>
+        <source>Fehler beim speichern!</source>
+        <translation>Error while saving!</translation>
+    </message>
+    <message>
+        <source>IP </source>
+        <translation>IP </translation>
+    </message>
+    <message>
+        <source> keine Verbindung, prüfe IP Adresse!</source>
+        <translation> No connection, check IP address!</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source> Verbindung hergestellt.</source>
+        <translation> Connection established.</translation>
+    </message>
+    <message>
+        <source>Keine Serien verfügbar!</source>
+        <translation>No series available!</translation>
+    </message>
+    <message>
+        <source>Konfiguration zu KRV gesendet.</source>
+        <translation>Configuration sent to vask KRV.</translation>
+    </message>
+    <message>
+        <source>Bitte erst eine Konfiguration laden!</source>
+        <translation>Please load a configuration first!</translation>
+    </message>
+</context>
+<context>
+    <name>krv</name>
+    <message>
+        <source>J/m²</source>
+        <translation>J/m²</translation>
+    </message>
+    <message>
+        <source>mft-lb/in²</source>
+        <translation>mft-lb/in²</translation>
+    </message>
+    <message>
+        <source>mJ/in²</source>
+        <translation>mJ/in²</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>°F</source>
+        <translation>°F</translation>
+    </message>
+    <message>
+        <source>[bar]</source>
+        <translation>[bar]</translation>
+    </message>
+    <message>
+        <source>[psi]</source>
+        <translation>[psi]</translation>
+    </message>
+    <message>
+        <source>[kPa]</source>
+        <translation>[kPa]</translation>
+    </message>
+    <message>
+        <source>Serien Nr KRV</source>
+        <translation>Series no KRV</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>MW</source>
+        <translation>Avg</translation>
+    </message>
+    <message>
+        <source>St.Abw.</source>
+        <translation>Std.Dev.</translation>
+    </message>
+    <message>
+        <source>/series_</source>
+        <translation>/series_</translation>
+    </message>
+    <message>
+        <source>yyyyMMdd_hhmmss</source>
+        <translation>yyyyMMdd_hhmmss</translation>
+    </message>
+    <message>
+        <source>.csv</source>
+        <translation>.csv</translation>
+    </message>
+    <message>
+        <source>/vaskKRV_Series_</source>
+        <translation>/vaskKRV_Series_</translation>
+    </message>
+    <message>
+        <source>yyyy_MM_dd-hh_mm_ss-</source>
+        <translation>yyyy_MM_dd-hh_mm_ss-</translation>
+    </message>
+    <message>
+        <source>.txt</source>
+        <translation>.txt</translation>
+    </message>
+    <message>
+        <source>yyyy/MM/dd</source>
+        <translation>yyyy/MM/dd</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss</source>
+        <translation>hh:mm:ss</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,755 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="fr_FR">
+<TS version="2.1" language="fr_FR" sourcelanguage="de_DE">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Konfiguration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Konfiguration von Datei öffnen</source>
+        <translation>Ouvrir la configuration depuis un fichier</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk laden</source>
+        <translation>Charger la configuration via le réseau</translation>
+    </message>
+    <message>
+        <source>geladen</source>
+        <translation>chargé</translation>
+    </message>
+    <message>
+        <source>Konfiguration als Datei speichern</source>
+        <translation>Enregistrer la configuration dans un fichier</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk senden</source>
+        <translation>Envoyer la configuration via le réseau</translation>
+    </message>
+    <message>
+        <source>gespeichert</source>
+        <translation>enregistré</translation>
+    </message>
+    <message>
+        <source>Einstellungen Gerät</source>
+        <translation>Paramètres de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Zeit Offset / Zone</source>
+        <translation>Décalage horaire / fuseau</translation>
+    </message>
+    <message>
+        <source>Zeit Format</source>
+        <translation>Format de l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Datum Format</source>
+        <translation>Format de la date</translation>
+    </message>
+    <message>
+        <source>tt.mm.jjjj</source>
+        <translation>jj.mm.aaaa</translation>
+    </message>
+    <message>
+        <source>mm/dd/yyyy</source>
+        <translation>mm/jj/aaaa</translation>
+    </message>
+    <message>
+        <source>Zeit v. Netzwerk</source>
+        <translation>Heure du réseau</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>Einheit Temperatur</source>
+        <translation>Unité de température</translation>
+    </message>
+    <message>
+        <source>Einheit Druck</source>
+        <translation>Unité de pression</translation>
+    </message>
+    <message>
+        <source>Ergebnisanzeige</source>
+        <translation>Affichage des résultats</translation>
+    </message>
+    <message>
+        <source>LCD Helligkeit</source>
+        <translation>Luminosité LCD</translation>
+    </message>
+    <message>
+        <source>Keyboad Typ ext.</source>
+        <translation>Type de clavier ext.</translation>
+    </message>
+    <message>
+        <source>Mouse Auflösung</source>
+        <translation>Résolution de la souris</translation>
+    </message>
+    <message>
+        <source>Netzwerk Typ</source>
+        <translation>Type de réseau</translation>
+    </message>
+    <message>
+        <source>manual</source>
+        <translation>manuel</translation>
+    </message>
+    <message>
+        <source>IP Adresse</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>IP Gateway</source>
+        <translation>Passerelle IP</translation>
+    </message>
+    <message>
+        <source>IP Maske</source>
+        <translation>Masque IP</translation>
+    </message>
+    <message>
+        <source>Einstellungen Messung</source>
+        <translation>Paramètres de mesure</translation>
+    </message>
+    <message>
+        <source>Bediener Nr.</source>
+        <translation>Opérateur n°</translation>
+    </message>
+    <message>
+        <source>Klebeband Nr.</source>
+        <translation>Ruban adhésif n°</translation>
+    </message>
+    <message>
+        <source>Presszeit</source>
+        <translation>Temps de pressage</translation>
+    </message>
+    <message>
+        <source>Pressdruck</source>
+        <translation>Pression d&apos;appui</translation>
+    </message>
+    <message>
+        <source>Ergebnisausgabe</source>
+        <translation>Sortie des résultats</translation>
+    </message>
+    <message>
+        <source>pot. Energie</source>
+        <translation>Énergie pot.</translation>
+    </message>
+    <message>
+        <source>kin. Energie</source>
+        <translation>Énergie cin.</translation>
+    </message>
+    <message>
+        <source>pot. &amp; kin. Energie</source>
+        <translation>Énergie pot. &amp; cin.</translation>
+    </message>
+    <message>
+        <source>Messg. pro Serie</source>
+        <translation>Mesures par série</translation>
+    </message>
+    <message>
+        <source>5  pro Serie</source>
+        <translation>5 par série</translation>
+    </message>
+    <message>
+        <source>10 pro Serie</source>
+        <translation>10 par série</translation>
+    </message>
+    <message>
+        <source>akt. Bediener</source>
+        <translation>Opérateur actuel</translation>
+    </message>
+    <message>
+        <source>akt. Messbereich</source>
+        <translation>Plage de mesure actuelle</translation>
+    </message>
+    <message>
+        <source>akt. Vorlage</source>
+        <translation>Modèle actuel</translation>
+    </message>
+    <message>
+        <source>Zusatzbezeichnung 1</source>
+        <translation>Désignation supplémentaire 1</translation>
+    </message>
+    <message>
+        <source>Zusatzbezeichnung 2</source>
+        <translation>Désignation supplémentaire 2</translation>
+    </message>
+    <message>
+        <source>Vorlagen anlegen</source>
+        <translation>Créer des modèles</translation>
+    </message>
+    <message>
+        <source>Vorlage Nr.</source>
+        <translation>Modèle n°</translation>
+    </message>
+    <message>
+        <source>Vorlagenname</source>
+        <translation>Nom du modèle</translation>
+    </message>
+    <message>
+        <source>Klebeband</source>
+        <translation>Ruban adhésif</translation>
+    </message>
+    <message>
+        <source>Messbereich</source>
+        <translation>Plage de mesure</translation>
+    </message>
+    <message>
+        <source>Ausrichtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>Sorte</source>
+        <translation>Type de papier</translation>
+    </message>
+    <message>
+        <source>Bezeichnung 1</source>
+        <translation>Désignation supplémentaire 1</translation>
+    </message>
+    <message>
+        <source>Bezeichnung 2</source>
+        <translation>Désignation supplémentaire 2</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Série</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Désignation</translation>
+    </message>
+    <message>
+        <source>Bemerkung</source>
+        <translation>Remarques</translation>
+    </message>
+    <message>
+        <source>Zusatzbez. 1</source>
+        <translation>Désign. suppl. 1</translation>
+    </message>
+    <message>
+        <source>Zusatzbez. 2</source>
+        <translation>Désign. suppl. 2</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Klima</source>
+        <translation>Climat</translation>
+    </message>
+    <message>
+        <source>Bediener</source>
+        <translation>Opérateur</translation>
+    </message>
+    <message>
+        <source>Proben gelöscht</source>
+        <translation>Éprouvettes supprimées</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Mesures de la série</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Énergie pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Énergie cin.</translation>
+    </message>
+    <message>
+        <source>Mittelwert</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Standardabw.</source>
+        <translation>Écart type</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Serien mit Datei öffnen</source>
+        <translation>Ouvrir les séries depuis un fichier</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk laden</source>
+        <translation>Charger les séries via le réseau</translation>
+    </message>
+    <message>
+        <source>Serien als .csv Datei speichern</source>
+        <translation>Enregistrer les séries en fichier .csv</translation>
+    </message>
+    <message>
+        <source>Serien auf KRV löschen</source>
+        <translation>Supprimer les séries sur le vask KRV</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Verbindung zum vask KRV</source>
+        <translation>Connexion au vask KRV</translation>
+    </message>
+    <message>
+        <source>KRV Seriennummer</source>
+        <translation>Numéro de série vask KRV</translation>
+    </message>
+    <message>
+        <source>Netzwerk Adresse KRV</source>
+        <translation>Adresse réseau vask KRV</translation>
+    </message>
+    <message>
+        <source>Netzwerk Adresse PC</source>
+        <translation>Adresse réseau PC</translation>
+    </message>
+    <message>
+        <source>Verbindungsstatus</source>
+        <translation>État de la connexion</translation>
+    </message>
+    <message>
+        <source>Datenübertragung</source>
+        <translation>Transfert de données</translation>
+    </message>
+    <message>
+        <source>Remote Verzeichnis</source>
+        <translation>Répertoire distant</translation>
+    </message>
+    <message>
+        <source>Fernzugang für KRV</source>
+        <translation>Accès à distance au vask KRV</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Firmware File1</source>
+        <translation>Fichier firmware 1</translation>
+    </message>
+    <message>
+        <source>Firmware File2</source>
+        <translation>Fichier firmware 2</translation>
+    </message>
+    <message>
+        <source>Firmware File Images</source>
+        <translation>Fichier firmware images</translation>
+    </message>
+    <message>
+        <source>KRV Version</source>
+        <translation>Version vask KRV</translation>
+    </message>
+    <message>
+        <source>Update Version</source>
+        <translation>Version de la mise à jour</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Mise à jour du firmware</translation>
+    </message>
+    <message>
+        <source>vollständig</source>
+        <translation>complet</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Find in document</source>
+        <translation>Rechercher dans le document</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Signets</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>Résultats de recherche</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Zuletzt geöffnet</source>
+        <translation>Ouverts récemment</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Quit the application</source>
+        <translation>Quitter l&apos;application</translation>
+    </message>
+    <message>
+        <source>über KRV_PC_Tool</source>
+        <translation>À propos de vask KRV PC-Tool</translation>
+    </message>
+    <message>
+        <source>Show information about KRV2023_Tool.</source>
+        <translation>Afficher les informations sur KRV2023_Tool.</translation>
+    </message>
+    <message>
+        <source>Über Qt</source>
+        <translation>À propos de Qt</translation>
+    </message>
+    <message>
+        <source>Show Qt license information</source>
+        <translation>Afficher les informations de licence de Qt</translation>
+    </message>
+    <message>
+        <source>Datei series.jsn öffnen</source>
+        <translation>Ouvrir le fichier series.jsn</translation>
+    </message>
+    <message>
+        <source>Datei (SERIES*.JSN series*.jsn)</source>
+        <translation>Fichier (SERIES*.JSN series*.jsn)</translation>
+    </message>
+    <message>
+        <source>Choose Directory</source>
+        <translation>Choisir un répertoire</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen!</source>
+        <translation>Séries non chargées !</translation>
+    </message>
+    <message>
+        <source>Serien speichern als.. series.csv</source>
+        <translation>Enregistrer les séries sous... series.csv</translation>
+    </message>
+    <message>
+        <source>QWidget{ background-color: rgb(210,220,220)}</source>
+        <translation>QWidget{ background-color: rgb(210,220,220)}</translation>
+    </message>
+    <message>
+        <source>Wollen Sie wirklich alle Serien löschen?</source>
+        <translation>Voulez-vous vraiment supprimer toutes les séries ?</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Über Netzwerk empfangen, Datei speichern als .CSV</source>
+        <translation>Reçu via le réseau, enregistrer le fichier en .csv</translation>
+    </message>
+    <message>
+        <source>Serie über Netzwerk geladen</source>
+        <translation>Série chargée via le réseau</translation>
+    </message>
+    <message>
+        <source>Fehler beim Einlesen der Daten!</source>
+        <translation>Erreur lors de la lecture des données !</translation>
+    </message>
+    <message>
+        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
+        <translation>Pas un fichier de séries : l&apos;entrée &quot;series&quot; est absente !</translation>
+    </message>
+    <message>
+        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
+        <translation>La version de série &quot;%1&quot; n&apos;est pas prise en charge !</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk</source>
+        <translation>Séries via le réseau</translation>
+    </message>
+    <message>
+        <source>Serien von</source>
+        <translation>Séries de</translation>
+    </message>
+    <message>
+        <source>%1 weitere Serien nicht geladen, Platz für %2 Serien</source>
+        <translation>%1 séries supplémentaires non chargées, place pour %2 séries</translation>
+    </message>
+    <message>
+        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
+        <translation>Mémoire des séries pleine : série la plus ancienne &quot;%1&quot; supprimée</translation>
+    </message>
+    <message>
+        <source>Datei %1 konnte nicht geschrieben werden!</source>
+        <translation>Le fichier %1 n&apos;a pas pu être écrit !</translation>
+    </message>
+    <message>
+        <source>Save File %1 written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recent files</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remote Verbindung</source>
+        <translation>Une fois connecté, le vask KRV peut déposer les données de série dans le dossier « Série » et les enregistrer sous forme de texte dans le dossier distant.</translation>
+    </message>
+    <message>
+        <source>KRV_PC_Tool version </source>
+        <translation>KRV_PC_Tool version </translation>
+    </message>
+    <message>
+        <source>About KRV_User Tool</source>
+        <translation>À propos de vask KRV_User Tool</translation>
+    </message>
+    <message>
+        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+Version:</source>
+        <translation>Le « PC User Tool » sert au traitement des données mesurées sur le vask KRV. Les paramètres de l&apos;appareil peuvent être modifiés et retransférés vers le KRV. Les données de série sont enregistrées dans un fichier .csv. Il est également possible de mettre à jour le firmware via le réseau.
+Version :</translation>
+    </message>
+    <message>
+        <source> vom </source>
+        <translation> du </translation>
+    </message>
+    <message>
+        <source> / </source>
+        <translation> / </translation>
+    </message>
+    <message>
+        <source>Open Document</source>
+        <translation>Ouvrir un document</translation>
+    </message>
+    <message>
+        <source>File %1 could not be opened</source>
+        <translation>Le fichier %1 n&apos;a pas pu être ouvert</translation>
+    </message>
+    <message>
+        <source>MD</source>
+        <translation>MD</translation>
+    </message>
+    <message>
+        <source>CD</source>
+        <translation>CD</translation>
+    </message>
+    <message>
+        <source>unbestimmt</source>
+        <translation>indéterminé</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Configuration non chargée : le document est trop volumineux.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: das Dokument ist zu tief verschachtelt.</source>
+        <translation>Configuration non chargée : le document est imbriqué trop profondément.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Text ist kein gültiges JSON.</source>
+        <translation>Configuration non chargée : le texte n&apos;est pas un JSON valide.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
+        <translation>Configuration non chargée : l&apos;entrée &quot;settings&quot; est absente.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
+        <translation>Configuration non chargée : l&apos;entrée &quot;settings&quot; n&apos;est pas un texte.</translation>
+    </message>
+    <message>
+        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>La version de configuration &quot;%1&quot; n&apos;est pas prise en charge.</translation>
+    </message>
+    <message>
+        <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
+        <translation>Reçu via le réseau, utilisez enregistrer le fichier sous..</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk geladen</source>
+        <translation>Configuration chargée via le réseau</translation>
+    </message>
+    <message>
+        <source>Config von</source>
+        <translation>Config de</translation>
+    </message>
+    <message>
+        <source>Datei config.jsn öffnen</source>
+        <translation>Ouvrir le fichier config.jsn</translation>
+    </message>
+    <message>
+        <source>Datei (CONFIG*.JSN config*.jsn)</source>
+        <translation>Fichier (CONFIG*.JSN config*.jsn)</translation>
+    </message>
+    <message>
+        <source>yyyyMMdd_hhmmss</source>
+        <translation>yyyyMMdd_hhmmss</translation>
+    </message>
+    <message>
+        <source>Bitte Einstellungen laden..</source>
+        <translation>Veuillez charger les paramètres..</translation>
+    </message>
+    <message>
+        <source>Einstellungen noch nicht geladen..</source>
+        <translation>Paramètres pas encore chargés..</translation>
+    </message>
+    <message>
+        <source>Fehler im JSN Format!</source>
+        <translation>Erreur dans le format JSN !</translation>
+    </message>
+    <message>
+        <source>/config_</source>
+        <translation>/config_</translation>
+    </message>
+    <message>
+        <source>.jsn</source>
+        <translation>.jsn</translation>
+    </message>
+    <message>
+        <source>Einstellungen gespeichert als.. config.jsn</source>
+        <translation>Paramètres enregistrés sous.. config.jsn</translation>
+    </message>
+    <message>
+        <source>Fehler beim speichern!</source>
+        <translation>Erreur lors de l&apos;enregistrement !</translation>
+    </message>
+    <message>
+        <source>IP </source>
+        <translation>IP </translation>
+    </message>
+    <message>
+        <source> keine Verbindung, prüfe IP Adresse!</source>
+        <translation> pas de connexion, vérifiez l&apos;adresse IP !</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version : </translation>
+    </message>
+    <message>
+        <source> Verbindung hergestellt.</source>
+        <translation> connexion établie.</translation>
+    </message>
+    <message>
+        <source>Keine Serien verfügbar!</source>
+        <translation>Aucune série disponible !</translation>
+    </message>
+    <message>
+        <source>Konfiguration zu KRV gesendet.</source>
+        <translation>Configuration envoyée au vask KRV.</translation>
+    </message>
+    <message>
+        <source>Bitte erst eine Konfiguration laden!</source>
+        <translation>Veuillez d&apos;abord charger une configuration !</translation>
+    </message>
+</context>
+<context>
+    <name>krv</name>
+    <message>
+        <source>J/m²</source>
+        <translation>J/m²</translation>
+    </message>
+    <message>
+        <source>mft-lb/in²</source>
+        <translation>mft-lb/in²</translation>
+    </message>
+    <message>
+        <source>mJ/in²</source>
+        <translation>mJ/in²</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>°F</source>
+        <translation>°F</translation>
+    </message>
+    <message>
+        <source>[bar]</source>
+        <translation>[bar]</translation>
+    </message>
+    <message>
+        <source>[psi]</source>
+        <translation>[psi]</translation>
+    </message>
+    <message>
+        <source>[kPa]</source>
+        <translation>[kPa]</translation>
+    </message>
+    <message>
+        <source>Serien Nr KRV</source>
+        <translation>N° de série KRV</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Série</translation>
+    </message>
+    <message>
+        <source>MW</source>
+        <translation>Moy</translation>
+    </message>
+    <message>
+        <source>St.Abw.</source>
+        <translation>Éc.type</translation>
+    </message>
+    <message>
+        <source>/series_</source>
+        <translation>/series_</translation>
+    </message>
+    <message>
+        <source>yyyyMMdd_hhmmss</source>
+        <translation>yyyyMMdd_hhmmss</translation>
+    </message>
+    <message>
+        <source>.csv</source>
+        <translation>.csv</translation>
+    </message>
+    <message>
+        <source>/vaskKRV_Series_</source>
+        <translation>/vaskKRV_Series_</translation>
+    </message>
+    <message>
+        <source>yyyy_MM_dd-hh_mm_ss-</source>
+        <translation>yyyy_MM_dd-hh_mm_ss-</translation>
+    </message>
+    <message>
+        <source>.txt</source>
+        <translation>.txt</translation>
+    </message>
+    <message>
+        <source>yyyy/MM/dd</source>
+        <translation>yyyy/MM/dd</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss</source>
+        <translation>hh:mm:ss</translation>
+    </message>
+</context>
 </TS>

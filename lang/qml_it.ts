@@ -1,4 +1,755 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="it_IT">
+<TS version="2.1" language="it_IT" sourcelanguage="de_DE">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Konfiguration</source>
+        <translation>Configurazione</translation>
+    </message>
+    <message>
+        <source>Konfiguration von Datei öffnen</source>
+        <translation>Apri configurazione da file</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk laden</source>
+        <translation>Carica configurazione via rete</translation>
+    </message>
+    <message>
+        <source>geladen</source>
+        <translation>caricato</translation>
+    </message>
+    <message>
+        <source>Konfiguration als Datei speichern</source>
+        <translation>Salva configurazione come file</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk senden</source>
+        <translation>Invia configurazione via rete</translation>
+    </message>
+    <message>
+        <source>gespeichert</source>
+        <translation>salvato</translation>
+    </message>
+    <message>
+        <source>Einstellungen Gerät</source>
+        <translation>Impostazioni dispositivo</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Zeit Offset / Zone</source>
+        <translation>Scostamento orario / fuso</translation>
+    </message>
+    <message>
+        <source>Zeit Format</source>
+        <translation>Formato ora</translation>
+    </message>
+    <message>
+        <source>Datum Format</source>
+        <translation>Formato data</translation>
+    </message>
+    <message>
+        <source>tt.mm.jjjj</source>
+        <translation>gg.mm.aaaa</translation>
+    </message>
+    <message>
+        <source>mm/dd/yyyy</source>
+        <translation>mm/gg/aaaa</translation>
+    </message>
+    <message>
+        <source>Zeit v. Netzwerk</source>
+        <translation>Ora dalla rete</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>attivo</translation>
+    </message>
+    <message>
+        <source>Einheit Temperatur</source>
+        <translation>Unità temperatura</translation>
+    </message>
+    <message>
+        <source>Einheit Druck</source>
+        <translation>Unità pressione</translation>
+    </message>
+    <message>
+        <source>Ergebnisanzeige</source>
+        <translation>Visualizzazione risultati</translation>
+    </message>
+    <message>
+        <source>LCD Helligkeit</source>
+        <translation>Luminosità LCD</translation>
+    </message>
+    <message>
+        <source>Keyboad Typ ext.</source>
+        <translation>Tipo tastiera est.</translation>
+    </message>
+    <message>
+        <source>Mouse Auflösung</source>
+        <translation>Risoluzione mouse</translation>
+    </message>
+    <message>
+        <source>Netzwerk Typ</source>
+        <translation>Tipo di rete</translation>
+    </message>
+    <message>
+        <source>manual</source>
+        <translation>manuale</translation>
+    </message>
+    <message>
+        <source>IP Adresse</source>
+        <translation>Indirizzo IP</translation>
+    </message>
+    <message>
+        <source>IP Gateway</source>
+        <translation>Gateway IP</translation>
+    </message>
+    <message>
+        <source>IP Maske</source>
+        <translation>Maschera IP</translation>
+    </message>
+    <message>
+        <source>Einstellungen Messung</source>
+        <translation>Impostazioni misura</translation>
+    </message>
+    <message>
+        <source>Bediener Nr.</source>
+        <translation>Operatore n.</translation>
+    </message>
+    <message>
+        <source>Klebeband Nr.</source>
+        <translation>Nastro adesivo n.</translation>
+    </message>
+    <message>
+        <source>Presszeit</source>
+        <translation>Tempo di pressatura</translation>
+    </message>
+    <message>
+        <source>Pressdruck</source>
+        <translation>Pressione di pressatura</translation>
+    </message>
+    <message>
+        <source>Ergebnisausgabe</source>
+        <translation>Stampa risultati</translation>
+    </message>
+    <message>
+        <source>pot. Energie</source>
+        <translation>Energia pot.</translation>
+    </message>
+    <message>
+        <source>kin. Energie</source>
+        <translation>Energia cin.</translation>
+    </message>
+    <message>
+        <source>pot. &amp; kin. Energie</source>
+        <translation>Energia pot. &amp; cin.</translation>
+    </message>
+    <message>
+        <source>Messg. pro Serie</source>
+        <translation>Misure per serie</translation>
+    </message>
+    <message>
+        <source>5  pro Serie</source>
+        <translation>5 per serie</translation>
+    </message>
+    <message>
+        <source>10 pro Serie</source>
+        <translation>10 per serie</translation>
+    </message>
+    <message>
+        <source>akt. Bediener</source>
+        <translation>Operatore attuale</translation>
+    </message>
+    <message>
+        <source>akt. Messbereich</source>
+        <translation>Campo di misura attuale</translation>
+    </message>
+    <message>
+        <source>akt. Vorlage</source>
+        <translation>Modello attuale</translation>
+    </message>
+    <message>
+        <source>Zusatzbezeichnung 1</source>
+        <translation>Descrizione aggiuntiva 1</translation>
+    </message>
+    <message>
+        <source>Zusatzbezeichnung 2</source>
+        <translation>Descrizione aggiuntiva 2</translation>
+    </message>
+    <message>
+        <source>Vorlagen anlegen</source>
+        <translation>Crea modelli</translation>
+    </message>
+    <message>
+        <source>Vorlage Nr.</source>
+        <translation>Modello n.</translation>
+    </message>
+    <message>
+        <source>Vorlagenname</source>
+        <translation>Nome modello</translation>
+    </message>
+    <message>
+        <source>Klebeband</source>
+        <translation>Nastro adesivo</translation>
+    </message>
+    <message>
+        <source>Messbereich</source>
+        <translation>Campo di misura</translation>
+    </message>
+    <message>
+        <source>Ausrichtung</source>
+        <translation>Direzione</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>nessuna</translation>
+    </message>
+    <message>
+        <source>Sorte</source>
+        <translation>Tipo di carta</translation>
+    </message>
+    <message>
+        <source>Bezeichnung 1</source>
+        <translation>Descrizione aggiuntiva 1</translation>
+    </message>
+    <message>
+        <source>Bezeichnung 2</source>
+        <translation>Descrizione aggiuntiva 2</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>di</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Denominazione</translation>
+    </message>
+    <message>
+        <source>Bemerkung</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Zusatzbez. 1</source>
+        <translation>Descr. agg. 1</translation>
+    </message>
+    <message>
+        <source>Zusatzbez. 2</source>
+        <translation>Descr. agg. 2</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Klima</source>
+        <translation>Clima</translation>
+    </message>
+    <message>
+        <source>Bediener</source>
+        <translation>Operatore</translation>
+    </message>
+    <message>
+        <source>Proben gelöscht</source>
+        <translation>Provini eliminati</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Misure della serie</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Energia pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Energia cin.</translation>
+    </message>
+    <message>
+        <source>Mittelwert</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Standardabw.</source>
+        <translation>Deviazione std.</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Serien mit Datei öffnen</source>
+        <translation>Apri serie da file</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk laden</source>
+        <translation>Carica serie via rete</translation>
+    </message>
+    <message>
+        <source>Serien als .csv Datei speichern</source>
+        <translation>Salva serie come file .csv</translation>
+    </message>
+    <message>
+        <source>Serien auf KRV löschen</source>
+        <translation>Elimina serie sul vask KRV</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>Verbindung zum vask KRV</source>
+        <translation>Connessione al vask KRV</translation>
+    </message>
+    <message>
+        <source>KRV Seriennummer</source>
+        <translation>Numero di serie vask KRV</translation>
+    </message>
+    <message>
+        <source>Netzwerk Adresse KRV</source>
+        <translation>Indirizzo di rete vask KRV</translation>
+    </message>
+    <message>
+        <source>Netzwerk Adresse PC</source>
+        <translation>Indirizzo di rete PC</translation>
+    </message>
+    <message>
+        <source>Verbindungsstatus</source>
+        <translation>Stato connessione</translation>
+    </message>
+    <message>
+        <source>Datenübertragung</source>
+        <translation>Trasferimento dati</translation>
+    </message>
+    <message>
+        <source>Remote Verzeichnis</source>
+        <translation>Cartella remota</translation>
+    </message>
+    <message>
+        <source>Fernzugang für KRV</source>
+        <translation>Accesso remoto al vask KRV</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aggiornamento</translation>
+    </message>
+    <message>
+        <source>Firmware File1</source>
+        <translation>File firmware 1</translation>
+    </message>
+    <message>
+        <source>Firmware File2</source>
+        <translation>File firmware 2</translation>
+    </message>
+    <message>
+        <source>Firmware File Images</source>
+        <translation>File firmware immagini</translation>
+    </message>
+    <message>
+        <source>KRV Version</source>
+        <translation>Versione vask KRV</translation>
+    </message>
+    <message>
+        <source>Update Version</source>
+        <translation>Versione aggiornamento</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Aggiornamento firmware</translation>
+    </message>
+    <message>
+        <source>vollständig</source>
+        <translation>completo</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Guida</translation>
+    </message>
+    <message>
+        <source>Find in document</source>
+        <translation>Cerca nel documento</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Segnalibri</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pagine</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>Risultati della ricerca</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Zuletzt geöffnet</source>
+        <translation>Aperti di recente</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Quit the application</source>
+        <translation>Esci dall&apos;applicazione</translation>
+    </message>
+    <message>
+        <source>über KRV_PC_Tool</source>
+        <translation>Informazioni su vask KRV PC-Tool</translation>
+    </message>
+    <message>
+        <source>Show information about KRV2023_Tool.</source>
+        <translation>Mostra informazioni su KRV2023_Tool.</translation>
+    </message>
+    <message>
+        <source>Über Qt</source>
+        <translation>Informazioni su Qt</translation>
+    </message>
+    <message>
+        <source>Show Qt license information</source>
+        <translation>Mostra informazioni sulla licenza di Qt</translation>
+    </message>
+    <message>
+        <source>Datei series.jsn öffnen</source>
+        <translation>Apri il file series.jsn</translation>
+    </message>
+    <message>
+        <source>Datei (SERIES*.JSN series*.jsn)</source>
+        <translation>File (SERIES*.JSN series*.jsn)</translation>
+    </message>
+    <message>
+        <source>Choose Directory</source>
+        <translation>Scegli cartella</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen!</source>
+        <translation>Serie non caricate!</translation>
+    </message>
+    <message>
+        <source>Serien speichern als.. series.csv</source>
+        <translation>Salva serie come... series.csv</translation>
+    </message>
+    <message>
+        <source>QWidget{ background-color: rgb(210,220,220)}</source>
+        <translation>QWidget{ background-color: rgb(210,220,220)}</translation>
+    </message>
+    <message>
+        <source>Wollen Sie wirklich alle Serien löschen?</source>
+        <translation>Eliminare davvero tutte le serie?</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Sì</translation>
+    </message>
+    <message>
+        <source>Über Netzwerk empfangen, Datei speichern als .CSV</source>
+        <translation>Ricevuto via rete, salvare il file come .csv</translation>
+    </message>
+    <message>
+        <source>Serie über Netzwerk geladen</source>
+        <translation>Serie caricata via rete</translation>
+    </message>
+    <message>
+        <source>Fehler beim Einlesen der Daten!</source>
+        <translation>Errore durante la lettura dei dati!</translation>
+    </message>
+    <message>
+        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
+        <translation>Non è un file di serie: manca la voce &quot;series&quot;!</translation>
+    </message>
+    <message>
+        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
+        <translation>La versione di serie &quot;%1&quot; non è supportata!</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk</source>
+        <translation>Serie via rete</translation>
+    </message>
+    <message>
+        <source>Serien von</source>
+        <translation>Serie da</translation>
+    </message>
+    <message>
+        <source>%1 weitere Serien nicht geladen, Platz für %2 Serien</source>
+        <translation>%1 serie in più non caricate, spazio per %2 serie</translation>
+    </message>
+    <message>
+        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
+        <translation>Memoria serie piena: serie più vecchia &quot;%1&quot; rimossa</translation>
+    </message>
+    <message>
+        <source>Datei %1 konnte nicht geschrieben werden!</source>
+        <translation>Impossibile scrivere il file %1!</translation>
+    </message>
+    <message>
+        <source>Save File %1 written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recent files</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remote Verbindung</source>
+        <translation>Quando è connesso, il vask KRV può depositare i dati delle serie nella cartella &apos;Serie&apos; e salvarli come testo nella cartella remota.</translation>
+    </message>
+    <message>
+        <source>KRV_PC_Tool version </source>
+        <translation>KRV_PC_Tool versione </translation>
+    </message>
+    <message>
+        <source>About KRV_User Tool</source>
+        <translation>Informazioni su vask KRV_User Tool</translation>
+    </message>
+    <message>
+        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+Version:</source>
+        <translation>Il &apos;PC User Tool&apos; serve all&apos;elaborazione dei dati misurati sul vask KRV. Le impostazioni del dispositivo possono essere modificate e ritrasferite al KRV. I dati delle serie vengono salvati come file .csv. È inoltre possibile aggiornare il firmware via rete.
+Versione:</translation>
+    </message>
+    <message>
+        <source> vom </source>
+        <translation> del </translation>
+    </message>
+    <message>
+        <source> / </source>
+        <translation> / </translation>
+    </message>
+    <message>
+        <source>Open Document</source>
+        <translation>Apri documento</translation>
+    </message>
+    <message>
+        <source>File %1 could not be opened</source>
+        <translation>Impossibile aprire il file %1</translation>
+    </message>
+    <message>
+        <source>MD</source>
+        <translation>MD</translation>
+    </message>
+    <message>
+        <source>CD</source>
+        <translation>CD</translation>
+    </message>
+    <message>
+        <source>unbestimmt</source>
+        <translation>indeterminato</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Configurazione non caricata: il documento è troppo grande.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: das Dokument ist zu tief verschachtelt.</source>
+        <translation>Configurazione non caricata: il documento è annidato troppo in profondità.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Text ist kein gültiges JSON.</source>
+        <translation>Configurazione non caricata: il testo non è un JSON valido.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
+        <translation>Configurazione non caricata: manca la voce &quot;settings&quot;.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
+        <translation>Configurazione non caricata: la voce &quot;settings&quot; non è un testo.</translation>
+    </message>
+    <message>
+        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>La versione di configurazione &quot;%1&quot; non è supportata.</translation>
+    </message>
+    <message>
+        <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
+        <translation>Ricevuto via rete, usare salva file come..</translation>
+    </message>
+    <message>
+        <source>Konfiguration über Netzwerk geladen</source>
+        <translation>Configurazione caricata via rete</translation>
+    </message>
+    <message>
+        <source>Config von</source>
+        <translation>Config da</translation>
+    </message>
+    <message>
+        <source>Datei config.jsn öffnen</source>
+        <translation>Apri il file config.jsn</translation>
+    </message>
+    <message>
+        <source>Datei (CONFIG*.JSN config*.jsn)</source>
+        <translation>File (CONFIG*.JSN config*.jsn)</translation>
+    </message>
+    <message>
+        <source>yyyyMMdd_hhmmss</source>
+        <translation>yyyyMMdd_hhmmss</translation>
+    </message>
+    <message>
+        <source>Bitte Einstellungen laden..</source>
+        <translation>Caricare le impostazioni..</translation>
+    </message>
+    <message>
+        <source>Einstellungen noch nicht geladen..</source>
+        <translation>Impostazioni non ancora caricate..</translation>
+    </message>
+    <message>
+        <source>Fehler im JSN Format!</source>
+        <translation>Errore nel formato JSN!</translation>
+    </message>
+    <message>
+        <source>/config_</source>
+        <translation>/config_</translation>
+    </message>
+    <message>
+        <source>.jsn</source>
+        <translation>.jsn</translation>
+    </message>
+    <message>
+        <source>Einstellungen gespeichert als.. config.jsn</source>
+        <translation>Impostazioni salvate come.. config.jsn</translation>
+    </message>
+    <message>
+        <source>Fehler beim speichern!</source>
+        <translation>Errore durante il salvataggio!</translation>
+    </message>
+    <message>
+        <source>IP </source>
+        <translation>IP </translation>
+    </message>
+    <message>
+        <source> keine Verbindung, prüfe IP Adresse!</source>
+        <translation> nessuna connessione, controllare l&apos;indirizzo IP!</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Versione: </translation>
+    </message>
+    <message>
+        <source> Verbindung hergestellt.</source>
+        <translation> connessione stabilita.</translation>
+    </message>
+    <message>
+        <source>Keine Serien verfügbar!</source>
+        <translation>Nessuna serie disponibile!</translation>
+    </message>
+    <message>
+        <source>Konfiguration zu KRV gesendet.</source>
+        <translation>Configurazione inviata al vask KRV.</translation>
+    </message>
+    <message>
+        <source>Bitte erst eine Konfiguration laden!</source>
+        <translation>Caricare prima una configurazione!</translation>
+    </message>
+</context>
+<context>
+    <name>krv</name>
+    <message>
+        <source>J/m²</source>
+        <translation>J/m²</translation>
+    </message>
+    <message>
+        <source>mft-lb/in²</source>
+        <translation>mft-lb/in²</translation>
+    </message>
+    <message>
+        <source>mJ/in²</source>
+        <translation>mJ/in²</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>°F</source>
+        <translation>°F</translation>
+    </message>
+    <message>
+        <source>[bar]</source>
+        <translation>[bar]</translation>
+    </message>
+    <message>
+        <source>[psi]</source>
+        <translation>[psi]</translation>
+    </message>
+    <message>
+        <source>[kPa]</source>
+        <translation>[kPa]</translation>
+    </message>
+    <message>
+        <source>Serien Nr KRV</source>
+        <translation>N. di serie KRV</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>MW</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>St.Abw.</source>
+        <translation>Dev.std.</translation>
+    </message>
+    <message>
+        <source>/series_</source>
+        <translation>/series_</translation>
+    </message>
+    <message>
+        <source>yyyyMMdd_hhmmss</source>
+        <translation>yyyyMMdd_hhmmss</translation>
+    </message>
+    <message>
+        <source>.csv</source>
+        <translation>.csv</translation>
+    </message>
+    <message>
+        <source>/vaskKRV_Series_</source>
+        <translation>/vaskKRV_Series_</translation>
+    </message>
+    <message>
+        <source>yyyy_MM_dd-hh_mm_ss-</source>
+        <translation>yyyy_MM_dd-hh_mm_ss-</translation>
+    </message>
+    <message>
+        <source>.txt</source>
+        <translation>.txt</translation>
+    </message>
+    <message>
+        <source>yyyy/MM/dd</source>
+        <translation>yyyy/MM/dd</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss</source>
+        <translation>hh:mm:ss</translation>
+    </message>
+</context>
 </TS>
