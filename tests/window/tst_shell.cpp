@@ -223,6 +223,38 @@ private slots:
         }
     }
 
+    // Which loader takes an existing file depends on the tab and on plain
+    // substring tests of the whole path.
+    void loaderChosenByTabAndPath()
+    {
+        krvtest::IsolatedSettings settings;
+        QDir(settings.path()).mkpath("jsnfiles");
+        const QString readme = settings.path() + "/jsnfiles/readme.txt";
+        const QString seriesNamedConfig = settings.path() + "/config_20240105_101500.jsn";
+        {
+            QFile f(readme);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("plain notes, no document");
+            QFile g(seriesNamedConfig);
+            QVERIFY(g.open(QIODevice::WriteOnly));
+            g.write("{\"series\":\"KRV2023\",\"seriex\":[{\"name\":\"Job\",\"nbprobes\":0}]}");
+        }
+        auto w = makeWindow();
+        auto *tabs = widget<QTabWidget>(*w, "tabWidget");
+
+        // A folder named "jsnfiles" passes the test: the configuration loader
+        // gets the text and reports that it is no document.
+        tabs->setCurrentIndex(0);
+        QVERIFY(!w->openFile(readme));
+        QCOMPARE(widget<QLabel>(*w, "label_status")->text(), QStringLiteral("Fehler beim Einlesen der Daten!"));
+
+        // On the series tab a file named config_... goes to the series loader.
+        tabs->setCurrentIndex(1);
+        QVERIFY(w->openFile(seriesNamedConfig));
+        QCOMPARE(widget<QPlainTextEdit>(*w, "plainTextSerieFile")->toPlainText(), seriesNamedConfig);
+        QCOMPARE(widget<QLabel>(*w, "label_SerName")->text(), QStringLiteral("Job"));
+    }
+
     void openStepWithEmptyName()
     {
         krvtest::IsolatedSettings settings;
