@@ -1,0 +1,508 @@
+// The series tab driven as an operator drives it: series files opened on the
+// tab, the selector, the units, the save and its directory chooser, pushed
+// series with their TXT files, and documents that must not be loaded.
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include <cstring>
+#include <memory>
+
+#include "krvtestenv.h"
+
+class KrvTestProbe
+{
+public:
+    static int unitE(MainWindow &w) { return w.m_unite; }
+    static QString exportDir(MainWindow &w) { return w.put_filePath; }
+    static void setExportDir(MainWindow &w, const QString &dir) { w.put_filePath = dir; }
+    static QByteArray block(MainWindow &w)
+    {
+        return QByteArray(reinterpret_cast<const char *>(&w.m_series), sizeof w.m_series);
+    }
+    static bool push(MainWindow &w, const QByteArray &doc) { return w.parseOneSerie(doc.constData()); }
+    static bool writeTxt(MainWindow &w) { return w.serieWriteTxtFile(); }
+};
+
+namespace {
+
+template <typename T>
+T *widget(MainWindow &w, const char *name)
+{
+    T *found = w.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("widget %s missing", name);
+    return found;
+}
+
+QString labelText(MainWindow &w, const char *name) { return widget<QLabel>(w, name)->text(); }
+
+std::unique_ptr<MainWindow> makeWindow()
+{
+    auto w = std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+    widget<QTabWidget>(*w, "tabWidget")->setCurrentWidget(widget<QWidget>(*w, "tab_serie"));
+    return w;
+}
+
+// One series object; probes are (epot, ekin) pairs.
+QByteArray seriesObject(const QByteArray &name, int mb, const QList<QPair<int, int>> &probes, const QByteArray &more = {})
+{
+    QByteArray probex;
+    for (const auto &p : probes)
+        probex += (probex.isEmpty() ? "" : ",") + QByteArray("{\"epota\":\"") + QByteArray::number(p.first)
+                  + "\",\"ekina\":\"" + QByteArray::number(p.second) + "\"}";
+    return "{\"name\":\"" + name + "\",\"date\":\"31.01.2024\",\"time\":\"14:05\",\"mb\":" + QByteArray::number(mb)
+           + ",\"md\":1,\"pressT\":30000,\"pressP\":4000,\"temp\":\"20\",\"hum\":\"45.5\",\"ekinav\":\"100\","
+             "\"epotav\":\"200\",\"ekindev\":\"3\",\"epotdev\":\"4\",\"uname\":\"Meier\",\"glue\":\"Tesa\",\"wcS\":2,"
+             "\"nbprobes\":" + QByteArray::number(probes.size()) + ",\"delprobes\":1,\"probex\":[" + probex + "]" + more + "}";
+}
+
+QByteArray document(const QList<QByteArray> &series, const QByteArray &units = "\"unitE\":0,\"unitT\":0,\"unitP\":0,")
+{
+    QByteArray list;
+    for (const QByteArray &s : series)
+        list += (list.isEmpty() ? "" : ",") + s;
+    return "{\"series\":\"KRV2023\"," + units + "\"nbser\":" + QByteArray::number(series.size()) + ",\"seriex\":[" + list + "]}";
+}
+
+QList<QPair<int, int>> probes(int count, int base)
+{
+    QList<QPair<int, int>> out;
+    for (int j = 0; j < count; ++j)
+        out.append({base + 10 * j, base / 2 + j});
+    return out;
+}
+
+// Three series: ten, ten and five measurements.
+QByteArray threeSeries(const QByteArray &units = "\"unitE\":0,\"unitT\":0,\"unitP\":0,")
+{
+    return document({seriesObject("Eins", 0, probes(10, 100)), seriesObject("Zwei", 4, probes(10, 300)),
+                     seriesObject("Drei", 2, {{510, 40}, {530, 41}, {505, 47}, {520, 39}, {515, 44}})},
+                    units);
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Answers the next directory chooser with dir. Typing the folder's name
+// into the chooser can land in its parent; opening it and accepting cannot.
+void chooseDirectoryInNextDialog(const QString &dir)
+{
+    krvtest::onNextModal([dir](QWidget *w) {
+        auto *fd = qobject_cast<QFileDialog *>(w);
+        if (!fd) {
+            w->close();
+            QFAIL("expected a directory chooser");
+        }
+        fd->setDirectory(dir);
+        static_cast<QDialog *>(fd)->accept();
+    });
+}
+
+// A folder that exists but cannot take a file of any name: its path leaves
+// no room below the system's path limit. Everything stays inside base.
+QString folderWithoutRoom(const QString &base)
+{
+    QString path = base;
+    while (path.size() < 4096 - 24)
+        path += QLatin1Char('/') + QString(std::min<qsizetype>(200, 4096 - 25 - path.size()), QLatin1Char('d'));
+    if (!QDir().mkpath(path))
+        qFatal("cannot create %s", qPrintable(path));
+    return path;
+}
+
+QStringList filesIn(const QString &dir, const QString &pattern)
+{
+    return QDir(dir).entryList({pattern}, QDir::Files);
+}
+
+} // namespace
+
+class TestSeriesTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectorShowsChosenRecord();
+    void unitsOfTheDocument_data();
+    void unitsOfTheDocument();
+    void moreThanHundredSeries();
+    void rejectedDocumentChangesNothing_data();
+    void rejectedDocumentChangesNothing();
+
+    void saveBeforeLoad();
+    void saveWritesCsv();
+    void saveIntoUnwritableDirectory();
+    void cancelledDialogs();
+
+    void pushedSeries();
+    void pushedSeriesTxtFile_data();
+    void pushedSeriesTxtFile();
+    void pushIntoFullBlock();
+};
+
+void TestSeriesTab::selectorShowsChosenRecord()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "series_a.jsn", threeSeries())));
+    auto *spin = widget<QSpinBox>(*w, "spinBoxSerie");
+    QCOMPARE(spin->maximum(), 3);
+    QCOMPARE(spin->value(), 1);
+    QCOMPARE(labelText(*w, "label_NbSer"), QStringLiteral("3"));
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("Eins"));
+    QCOMPARE(labelText(*w, "label_Epot_11"), QStringLiteral("190"));
+    QVERIFY(widget<QCheckBox>(*w, "checkBoxSeriesLoaded_2")->isChecked());
+    QCOMPARE(widget<QPushButton>(*w, "pushButtonClearSeries_2")->styleSheet(),
+             QStringLiteral("background-color: rgb(237, 51, 59); color: rgb(255,255,255)"));
+    QVERIFY(w->statusBar()->currentMessage().startsWith(QStringLiteral("Serien von")));
+    QVERIFY(w->statusBar()->currentMessage().endsWith(QStringLiteral("series_a.jsn")));
+
+    spin->setValue(3);
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("Drei"));
+    QCOMPARE(labelText(*w, "label_Epot_2"), QStringLiteral("510"));
+    QCOMPARE(labelText(*w, "label_Ekin_6"), QStringLiteral("44"));
+    for (int row = 6; row <= 10; ++row) {
+        QCOMPARE(widget<QLabel>(*w, qPrintable(QStringLiteral("label_Epot_%1").arg(row + 1)))->text(), QString());
+        QCOMPARE(widget<QLabel>(*w, qPrintable(QStringLiteral("label_Ekin_%1").arg(row + 1)))->text(), QString());
+    }
+    QCOMPARE(labelText(*w, "label_Min_Epot"), QStringLiteral("505"));
+    QCOMPARE(labelText(*w, "label_Max_Epot"), QStringLiteral("530"));
+    QCOMPARE(labelText(*w, "label_Min_Ekin"), QStringLiteral("39"));
+    QCOMPARE(labelText(*w, "label_Max_Ekin"), QStringLiteral("47"));
+    QCOMPARE(labelText(*w, "label_SerSchnitt"), QStringLiteral("CD"));
+    QCOMPARE(labelText(*w, "label_serie_mb"), QStringLiteral("2"));
+    QCOMPARE(labelText(*w, "label_SerPTime"), QStringLiteral("30"));
+    QCOMPARE(labelText(*w, "label_SerHum"), QStringLiteral("45.5"));
+    QCOMPARE(labelText(*w, "label_delprb"), QStringLiteral("1"));
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
+    QVERIFY(widget<QCheckBox>(*w, "checkBoxWsel2")->isChecked());
+    QVERIFY(!widget<QCheckBox>(*w, "checkBoxWsel1")->isChecked());
+}
+
+void TestSeriesTab::unitsOfTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("units");
+    QTest::addColumn<QString>("energyCaption");
+    QTest::addColumn<QString>("pressureCaption");
+    QTest::addColumn<QString>("temperatureCaption");
+    QTest::addColumn<QString>("ekinAverage");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("pressureRange0");
+    QTest::addColumn<QString>("pressureRange4");
+    QTest::newRow("J bar C") << QByteArray("\"unitE\":0,\"unitT\":0,\"unitP\":0,") << "J/m²" << "[bar]" << "°C"
+                             << "100" << "20.0" << "4.0" << "4.0";
+    QTest::newRow("ft psi F") << QByteArray("\"unitE\":1,\"unitT\":1,\"unitP\":1,") << "mft-lb/in²" << "[psi]" << "°F"
+                              << "48" << "68.0" << "129" << "219";
+    QTest::newRow("mJ kPa") << QByteArray("\"unitE\":2,\"unitT\":0,\"unitP\":2,") << "mJ/in²" << "[kPa]" << "°C"
+                            << "65" << "20.0" << "890" << "1507";
+}
+
+void TestSeriesTab::unitsOfTheDocument()
+{
+    QFETCH(QByteArray, units);
+    QFETCH(QString, energyCaption);
+    QFETCH(QString, pressureCaption);
+    QFETCH(QString, temperatureCaption);
+    QFETCH(QString, ekinAverage);
+    QFETCH(QString, temperature);
+    QFETCH(QString, pressureRange0);
+    QFETCH(QString, pressureRange4);
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", threeSeries(units))));
+    QCOMPARE(labelText(*w, "label_ekin"), energyCaption);
+    QCOMPARE(labelText(*w, "label_epot"), energyCaption);
+    QCOMPARE(labelText(*w, "label_seriep"), pressureCaption);
+    QCOMPARE(labelText(*w, "label_tmp_2"), temperatureCaption);
+    QCOMPARE(labelText(*w, "label_EkinAv_2"), ekinAverage);
+    QCOMPARE(labelText(*w, "label_SerTemp"), temperature);
+    QCOMPARE(labelText(*w, "label_SerPDruck"), pressureRange0);
+    widget<QSpinBox>(*w, "spinBoxSerie")->setValue(2);  // same 4000 mbar on range 4
+    QCOMPARE(labelText(*w, "label_SerPDruck"), pressureRange4);
+}
+
+void TestSeriesTab::moreThanHundredSeries()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    QList<QByteArray> many;
+    for (int i = 1; i <= 120; ++i)
+        many.append(seriesObject("S" + QByteArray::number(i), 0, probes(5, i)));
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", document(many))));
+    QCOMPARE(widget<QSpinBox>(*w, "spinBoxSerie")->maximum(), 100);
+    QCOMPARE(labelText(*w, "label_NbSer"), QStringLiteral("100"));
+    QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("20 weitere Serien nicht geladen")),
+             qPrintable(w->statusBar()->currentMessage()));
+    widget<QSpinBox>(*w, "spinBoxSerie")->setValue(100);
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("S100"));
+}
+
+void TestSeriesTab::rejectedDocumentChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::addColumn<QString>("reason");
+    const QByteArray good = seriesObject("Neu", 0, probes(5, 900));
+    QTest::newRow("not JSON") << QByteArray("{\"series\":\"KRV2023\",") << true << "Fehler beim Einlesen der Daten!";
+    QTest::newRow("no series") << "{\"unitE\":1,\"seriex\":[" + good + "]}" << true << "\"series\" fehlt";
+    QTest::newRow("series a number") << "{\"series\":2023,\"unitE\":1,\"seriex\":[" + good + "]}" << true
+                                     << "\"series\" fehlt";
+    QTest::newRow("KRV2024") << document({good}, "\"unitE\":1,").replace("KRV2023", "KRV2024") << true
+                             << "Serienversion \"KRV2024\" wird nicht unterstützt!";
+    QTest::newRow("krv2023") << document({good}, "\"unitE\":1,").replace("KRV2023", "krv2023") << true
+                             << "Serienversion \"krv2023\" wird nicht unterstützt!";
+    QTest::newRow("KRV2024 on a fresh tab") << document({good}, "\"unitE\":1,").replace("KRV2023", "KRV2024") << false
+                                            << "nicht unterstützt";
+}
+
+void TestSeriesTab::rejectedDocumentChangesNothing()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, loadedBefore);
+    QFETCH(QString, reason);
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    if (loadedBefore)
+        QVERIFY(w->openFile(writeFile(data, "good.jsn", threeSeries("\"unitE\":2,"))));
+    widget<QSpinBox>(*w, "spinBoxSerie")->setValue(loadedBefore ? 2 : 1);
+
+    const char *labels[] = {"label_SerName", "label_NbSer", "label_ekin", "label_EkinAv_2", "label_Epot_5"};
+    QStringList before;
+    for (const char *l : labels)
+        before << labelText(*w, l);
+    const QByteArray blockBefore = KrvTestProbe::block(*w);
+    const int unitBefore = KrvTestProbe::unitE(*w);
+    auto *loaded = widget<QCheckBox>(*w, "checkBoxSeriesLoaded_2");
+    auto *clear = widget<QPushButton>(*w, "pushButtonClearSeries_2");
+    const QString styleBefore = clear->styleSheet();
+    auto *spin = widget<QSpinBox>(*w, "spinBoxSerie");
+    const int maxBefore = spin->maximum();
+
+    const QString path = writeFile(data, "bad_series.jsn", text);
+    QVERIFY(!w->openFile(path));
+
+    QStringList after;
+    for (const char *l : labels)
+        after << labelText(*w, l);
+    QCOMPARE(after, before);
+    QVERIFY(KrvTestProbe::block(*w) == blockBefore);
+    QCOMPARE(KrvTestProbe::unitE(*w), unitBefore);
+    QCOMPARE(loaded->isChecked(), loadedBefore);
+    QCOMPARE(clear->styleSheet(), styleBefore);
+    QCOMPARE(spin->maximum(), maxBefore);
+    QCOMPARE(spin->value(), loadedBefore ? 2 : 1);
+    QVERIFY2(w->statusBar()->currentMessage().contains(reason), qPrintable(w->statusBar()->currentMessage()));
+    const QString field = widget<QPlainTextEdit>(*w, "plainTextSerieFile")->toPlainText();
+    QVERIFY2(field.contains(reason) && field.contains(path), qPrintable(field));
+
+    // A good document still loads afterwards.
+    QVERIFY(w->openFile(writeFile(data, "again.jsn", threeSeries())));
+    QCOMPARE(labelText(*w, "label_NbSer"), QStringLiteral("3"));
+    QVERIFY(loaded->isChecked());
+}
+
+void TestSeriesTab::saveBeforeLoad()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir target;
+    auto w = makeWindow();
+    chooseDirectoryInNextDialog(target.path());
+    QTest::mouseClick(widget<QPushButton>(*w, "pushButtonSaveSeries"), Qt::LeftButton);
+    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Serien nicht geladen!"));
+    QCOMPARE(KrvTestProbe::exportDir(*w), target.path());  // the dialog's answer is kept
+    QVERIFY(filesIn(target.path(), "*").isEmpty());
+    QVERIFY(!widget<QCheckBox>(*w, "checkBoxSeriesSaved")->isChecked());
+}
+
+void TestSeriesTab::saveWritesCsv()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data, target;
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", threeSeries("\"unitE\":2,\"unitT\":0,\"unitP\":0,"))));
+    chooseDirectoryInNextDialog(target.path());
+    QTest::mouseClick(widget<QPushButton>(*w, "pushButtonSaveSeries"), Qt::LeftButton);
+
+    const QStringList written = filesIn(target.path(), "series_*.csv");
+    QCOMPARE(written.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^series_\\d{8}_\\d{6}\\.csv$")).match(written.first()).hasMatch());
+    const QString path = target.filePath(written.first());
+    QCOMPARE(widget<QPlainTextEdit>(*w, "plainTextSerieFile")->toPlainText(), path);
+    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Save File %1 written").arg(QDir::toNativeSeparators(path)));
+    QVERIFY(widget<QCheckBox>(*w, "checkBoxSeriesSaved")->isChecked());
+    QCOMPARE(labelText(*w, "label_path"), target.path());
+
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 4 + (2 + 10) + (2 + 10) + (2 + 5) + 1);
+    QCOMPARE(lines.at(0), QByteArray("Serien Nr KRV:; ; ;?;\r"));
+    QCOMPARE(lines.at(3), QByteArray(" ;[mJ/in²];[mJ/in²]; ; ; ; ; ;[bar];[s];[C];[%]; ; ; ; ; ; ;\r"));
+    QCOMPARE(lines.at(4), QByteArray("1 MW;129;65;Eins;31.01.2024;14:05;Tesa;Meier;4,0;30;20,0;45,5;0;CD;;;;\r"));
+    QCOMPARE(lines.at(34), QByteArray("3E;332;28;\r"));
+
+    // A cancelled open dialog does nothing, not even uncheck "gespeichert".
+    krvtest::cancelNextDialog();
+    QTest::mouseClick(widget<QPushButton>(*w, "pushButtonGetSeries_3"), Qt::LeftButton);
+    QVERIFY(widget<QCheckBox>(*w, "checkBoxSeriesSaved")->isChecked());
+}
+
+void TestSeriesTab::saveIntoUnwritableDirectory()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    const QString full = folderWithoutRoom(data.path());
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", threeSeries())));
+    chooseDirectoryInNextDialog(full);
+    QTest::mouseClick(widget<QPushButton>(*w, "pushButtonSaveSeries"), Qt::LeftButton);
+    QCOMPARE(KrvTestProbe::exportDir(*w), full);
+    QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("konnte nicht geschrieben werden")),
+             qPrintable(w->statusBar()->currentMessage()));
+    QVERIFY(!widget<QCheckBox>(*w, "checkBoxSeriesSaved")->isChecked());
+    QVERIFY(!widget<QPlainTextEdit>(*w, "plainTextSerieFile")->toPlainText().contains(QStringLiteral("series_")));
+}
+
+void TestSeriesTab::cancelledDialogs()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", threeSeries())));
+    const QString exportBefore = KrvTestProbe::exportDir(*w);
+    QCOMPARE(exportBefore, settings.exportDir());
+    const QString labelBefore = labelText(*w, "label_path");
+    w->statusBar()->showMessage(QStringLiteral("vorher"));
+
+    krvtest::cancelNextDialog();
+    QTest::mouseClick(widget<QPushButton>(*w, "pushButtonSaveSeries"), Qt::LeftButton);
+    QCOMPARE(KrvTestProbe::exportDir(*w), exportBefore);
+    QCOMPARE(labelText(*w, "label_path"), labelBefore);
+    QVERIFY(!widget<QCheckBox>(*w, "checkBoxSeriesSaved")->isChecked());
+    QVERIFY(filesIn(settings.exportDir(), "series_*").isEmpty());
+    QVERIFY(filesIn(QStringLiteral("/"), "series_*").isEmpty());
+    QVERIFY(filesIn(QDir::currentPath(), "series_*").isEmpty());
+    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("vorher"));
+
+    krvtest::cancelNextDialog();
+    QTest::mouseClick(widget<QPushButton>(*w, "pushButtonGetSeries_3"), Qt::LeftButton);
+    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("vorher"));
+    QCOMPARE(labelText(*w, "label_NbSer"), QStringLiteral("3"));
+}
+
+void TestSeriesTab::pushedSeries()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", threeSeries())));
+    w->statusBar()->showMessage(QStringLiteral("vorher"));
+    auto *spin = widget<QSpinBox>(*w, "spinBoxSerie");
+
+    QVERIFY(KrvTestProbe::push(*w, document({seriesObject("P1", 0, probes(5, 10))}, "\"unitE\":2,")));
+    QCOMPARE(spin->value(), 4);
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("P1"));
+    QCOMPARE(labelText(*w, "label_ekin"), QStringLiteral("mJ/in²"));
+    QCOMPARE(labelText(*w, "label_EkinAv_2"), QStringLiteral("65"));
+    QVERIFY(KrvTestProbe::push(*w, document({seriesObject("P2", 0, probes(5, 10))}, "")));
+    QCOMPARE(spin->value(), 5);
+    QCOMPARE(spin->maximum(), 5);
+    QCOMPARE(labelText(*w, "label_NbSer"), QStringLiteral("5"));
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("P2"));
+    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("vorher"));
+
+    // A pushed document of another version changes nothing and writes no file.
+    const QByteArray before = KrvTestProbe::block(*w);
+    QVERIFY(!KrvTestProbe::push(*w, document({seriesObject("P3", 0, probes(5, 10))}).replace("KRV2023", "KRV2030")));
+    QVERIFY(KrvTestProbe::block(*w) == before);
+    QCOMPARE(spin->value(), 5);
+    QVERIFY(!KrvTestProbe::writeTxt(*w));
+    QVERIFY(filesIn(settings.exportDir(), "*").isEmpty());
+}
+
+void TestSeriesTab::pushedSeriesTxtFile_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shownName");
+    QTest::newRow("time and dot") << QByteArray("12:30.A") << "12_30_A";
+    QTest::newRow("path") << QByteArray("../../x/y") << "______x_y";
+}
+
+void TestSeriesTab::pushedSeriesTxtFile()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shownName);
+    krvtest::IsolatedSettings settings;
+    auto w = makeWindow();
+    QVERIFY(KrvTestProbe::push(*w, document({seriesObject(name, 0, probes(5, 10))})));
+    QVERIFY(KrvTestProbe::writeTxt(*w));
+    const QStringList files = filesIn(settings.exportDir(), "vaskKRV_Series_*.txt");
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().endsWith("-" + shownName + ".txt"), qPrintable(files.first()));
+    QCOMPARE(labelText(*w, "label_SerName"), shownName);
+    // Nothing outside the export directory.
+    QDirIterator it(settings.path(), QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.contains(QStringLiteral("vaskKRV_Series_"))) {
+            QCOMPARE(QFileInfo(f).absolutePath(), settings.exportDir());
+            ++count;
+        }
+    }
+    QCOMPARE(count, 1);
+    QFile txt(QDir(settings.exportDir()).filePath(files.first()));
+    QVERIFY(txt.open(QIODevice::ReadOnly));
+    QVERIFY(txt.readAll().contains("\r\nJob name=" + shownName.toUtf8() + "\r\n"));
+
+    // The file is written once per pushed series.
+    QVERIFY(!KrvTestProbe::writeTxt(*w));
+
+    KrvTestProbe::setExportDir(*w, folderWithoutRoom(settings.path()));
+    QVERIFY(KrvTestProbe::push(*w, document({seriesObject("nochmal", 0, probes(5, 10))})));
+    QVERIFY(!KrvTestProbe::writeTxt(*w));
+    QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("konnte nicht geschrieben werden")),
+             qPrintable(w->statusBar()->currentMessage()));
+}
+
+void TestSeriesTab::pushIntoFullBlock()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    QList<QByteArray> many;
+    for (int i = 1; i <= 100; ++i)
+        many.append(seriesObject("S" + QByteArray::number(i), 0, probes(5, i)));
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", document(many))));
+    QVERIFY(KrvTestProbe::push(*w, document({seriesObject("Neu", 0, probes(5, 10))})));
+    auto *spin = widget<QSpinBox>(*w, "spinBoxSerie");
+    QCOMPARE(spin->maximum(), 100);
+    QCOMPARE(spin->value(), 100);
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("Neu"));
+    QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("\"S1\"")), qPrintable(w->statusBar()->currentMessage()));
+    spin->setValue(1);
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("S2"));
+    QVERIFY(KrvTestProbe::writeTxt(*w));
+    QCOMPARE(filesIn(settings.exportDir(), "vaskKRV_Series_*-Neu.txt").size(), 1);
+}
+
+QTEST_MAIN(TestSeriesTab)
+#include "tst_seriestab.moc"
