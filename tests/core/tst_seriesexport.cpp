@@ -134,6 +134,7 @@ private slots:
     void csvUnits();
     void csvCell_data();
     void csvCell();
+    void csvFollowsInstalledCatalogue();
 
     void txtFixture();
     void txtUnits_data();
@@ -265,6 +266,37 @@ void TestSeriesExport::csvCell()
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, cell);
     QCOMPARE(krv::csvCell(text), cell);
+}
+
+// A catalogue in memory with a few entries of the "MainWindow" context.
+class SmallCatalogue : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "MainWindow") != 0)
+            return {};
+        static const QHash<QByteArray, QString> words = {
+            {"Serien Nr KRV", QStringLiteral("Series no KRV")}, {"St.Abw.", QStringLiteral("Std.Abw.")},
+            {"MW", QStringLiteral("AV")}, {"Bemerkung", QStringLiteral("Comments")},
+            {"unbestimmt", QStringLiteral("undefined")}};
+        return words.value(source);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void TestSeriesExport::csvFollowsInstalledCatalogue()
+{
+    SmallCatalogue catalogue;
+    QVERIFY(QCoreApplication::installTranslator(&catalogue));
+    auto block = fixtureBlock();
+    const QList<QByteArray> lines = csvLines(krv::seriesCsv(*block, fixtureInfo()));
+    QCoreApplication::removeTranslator(&catalogue);
+    QCOMPARE(lines.value(0), QByteArray("Series no KRV:; ; ;KRV-0042;"));
+    QVERIFY(lines.value(2).endsWith(";Zusatz 2;Comments;"));
+    QVERIFY(lines.value(4).startsWith("1 AV;68;33;"));
+    QCOMPARE(lines.value(5), QByteArray("1 Std.Abw.;7;5;;;;;;;;;;;;;-;-"));
+    QVERIFY(lines.value(11).contains(";4;undefined;Papier;"));
 }
 
 void TestSeriesExport::txtFixture()
