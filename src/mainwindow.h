@@ -147,6 +147,17 @@ private:
     // ---- device link ----
     void getServer(ipheader_t *hdr, char *payload);
     int setPayloadFromJson(ipvalue v);
+    bool runExchange(DeviceExchange &ex, const ipheader_t &frameHdr, const QByteArray &framePayload);
+    DeviceExchange *exchangeFor(QTcpSocket *socket) const;
+    void exchangeClosed(QTcpSocket *socket);
+    void finishReply(DeviceExchange *ex);
+    void handleReply(DeviceExchange *ex);
+    void requestNextBlock(DeviceExchange *ex);
+    void configDownloadStep(DeviceExchange *ex);
+    void seriesDownloadStep(DeviceExchange *ex);
+    void uploadAckStep(DeviceExchange *ex);
+    int buildUploadBlock();
+    void releaseUploadText();
 
     // ---- configuration ----
     bool openJsonFile(eFileSource src);

@@ -1,0 +1,431 @@
+// The device link and the connection panel against the embedded simulator:
+// bytes on the wire, what the window shows for each reply, failures, block
+// transfers and the configuration tab's network buttons.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <cjson/cJSON.h>
+#include <memory>
+
+#include "krvsimulator.h"
+#include "krvtestenv.h"
+#include "mainwindow.h"
+#include "protocol.h"
+
+class KrvTestProbe
+{
+public:
+    static void send(MainWindow &w, uint8_t cmd, uint8_t dev, uint8_t val)
+    {
+        krv::setRequest(w.m_iphdr, cmd, dev, val);
+        w.getServer(&w.m_iphdr, w.m_payload);
+    }
+    static bool answered(const MainWindow &w) { return w.m_ip_received; }
+    static bool waiting(const MainWindow &w) { return w.m_exchange != nullptr; }
+    static QString fwVersion(const MainWindow &w) { return w.m_fwVersion; }
+    static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_serialNumber); }
+    static QString address(const MainWindow &w) { return w.m_ip_addr; }
+    static QByteArray configBuffer(const MainWindow &w) { return w.m_ipFileCfg; }
+    static QByteArray seriesBuffer(const MainWindow &w) { return w.m_ipFileSer; }
+    static QImage lampOn(const MainWindow &w) { return w.pixmapOn.toImage(); }
+    static QImage lampOff(const MainWindow &w) { return w.pixmapOff.toImage(); }
+    static bool uploadTextHeld(const MainWindow &w) { return w.m_jsonText != nullptr; }
+    static QByteArray settingsText(MainWindow &w)
+    {
+        char *t = w.settingsCreateJson();
+        const QByteArray r(t ? t : "");
+        cJSON_free(t);
+        return r;
+    }
+};
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> b)
+{
+    QByteArray r;
+    for (int c : b)
+        r.append(char(c));
+    return r;
+}
+
+const QByteArray kVersionQuery = bytes({0x12, 0x01});
+const QByteArray kSerialQuery = bytes({0x16, 0x01});
+
+// A window on a fresh settings store, talking to sim.
+struct Rig {
+    krvtest::IsolatedSettings settings;
+    KrvSimulator sim;
+    std::unique_ptr<MainWindow> w;
+
+    bool start(int replyTimeoutMs = 1500)
+    {
+        if (!sim.start())
+            return false;
+        w = std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(sim.devicePort(), replyTimeoutMs));
+        return true;
+    }
+    template <typename T> T *find(const char *name) const { return w->findChild<T *>(QLatin1String(name)); }
+    QString statusText() const { return w->statusBar()->currentMessage(); }
+    QImage lamp() const { return find<QLabel>("labelConnectOnOff")->pixmap().toImage(); }
+    void click(const char *button) { find<QPushButton>(button)->click(); }
+};
+
+QString failureText(const QString &addr)
+{
+    return QStringLiteral("IP ") + addr + QStringLiteral(" keine Verbindung, prüfe IP Adresse!");
+}
+
+QString successText(const QString &addr)
+{
+    return QStringLiteral("IP ") + addr + QStringLiteral(" Verbindung hergestellt.");
+}
+
+QByteArray letters(int n)
+{
+    QByteArray d;
+    for (int i = 0; i < n; ++i)
+        d.append(char('a' + i % 26));
+    return d;
+}
+
+} // namespace
+
+class TestDeviceLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupAsksVersionThenSerial()
+    {
+        Rig rig;
+        rig.sim.setVersionField("008473");
+        rig.sim.setSerialNumber("KRV-2023-000123456789");
+        QVERIFY(rig.start());
+        QCOMPARE(rig.sim.requests(), (QList<QByteArray>{kVersionQuery, kSerialQuery}));
+        QCOMPARE(rig.find<QLabel>("labelVersionKRV")->text(), QStringLiteral("Version: 2.1.25"));
+        QCOMPARE(KrvTestProbe::fwVersion(*rig.w), QStringLiteral("2.1.25"));
+        QCOMPARE(KrvTestProbe::serial(*rig.w), QByteArray("KRV-2023-000123"));
+        QCOMPARE(rig.find<QLabel>("label_snbr")->text(), QStringLiteral("KRV-2023-000123"));
+        QCOMPARE(rig.statusText(), successText("127.0.0.1"));
+        QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+        QVERIFY(KrvTestProbe::lampOn(*rig.w) != KrvTestProbe::lampOff(*rig.w));
+    }
+
+    void bytesOnTheWire_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QList<QByteArray>>("wire");
+        QTest::newRow("connection button") << "connect" << QList<QByteArray>{kSerialQuery};
+        QTest::newRow("Enter in the address field") << "enter" << QList<QByteArray>{kSerialQuery, kVersionQuery};
+        QTest::newRow("delete all series") << "delete" << QList<QByteArray>{bytes({0x14})};
+        QTest::newRow("configuration tab") << "tab0" << QList<QByteArray>{};
+        QTest::newRow("series tab") << "tab1" << QList<QByteArray>{kSerialQuery};
+        QTest::newRow("help tab") << "tab3" << QList<QByteArray>{};
+        QTest::newRow("first download before any data frame")
+            << "download" << QList<QByteArray>{bytes({0x0e, 0x02, 0x01}), bytes({0x0e, 0x02, 0x03})};
+    }
+    void bytesOnTheWire()
+    {
+        QFETCH(QString, action);
+        Rig rig;
+        rig.sim.setConfigDocument("{}");
+        QVERIFY(rig.start());
+        rig.sim.clearRequests();
+        auto *tabs = rig.find<QTabWidget>("tabWidget");
+        if (action == "connect") {
+            rig.click("pushButtonConnect");
+        } else if (action == "enter") {
+            auto *ip = rig.find<QPlainTextEdit>("plainTextIp");
+            ip->moveCursor(QTextCursor::End);
+            QTest::keyClick(ip, Qt::Key_Return);
+        } else if (action == "delete") {
+            KrvTestProbe::send(*rig.w, 20, 0, 0);
+        } else if (action.startsWith("tab")) {
+            tabs->setCurrentIndex(action.mid(3).toInt());
+        } else if (action == "download") {
+            rig.click("pushButtonGetSettings_2");
+        }
+        QTEST(rig.sim.requests(), "wire");
+    }
+
+    void networkTabAsksVersionAgain()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        auto *tabs = rig.find<QTabWidget>("tabWidget");
+        tabs->setCurrentIndex(0);
+        rig.sim.setVersion(0x2200);
+        rig.sim.clearRequests();
+        tabs->setCurrentIndex(2);
+        QCOMPARE(rig.sim.requests(), (QList<QByteArray>{kVersionQuery, kSerialQuery}));
+        QCOMPARE(rig.find<QLabel>("labelVersionKRV")->text(), QStringLiteral("Version: 2.2.0"));
+    }
+
+    void addressFieldConfirmsOnEnter_data()
+    {
+        QTest::addColumn<int>("enterAt");
+        QTest::newRow("at the end") << 9;
+        QTest::newRow("in the middle") << 4;
+        QTest::newRow("at the start") << 0;
+    }
+    void addressFieldConfirmsOnEnter()
+    {
+        QFETCH(int, enterAt);
+        Rig rig;
+        QVERIFY(rig.start());
+        auto *ip = rig.find<QPlainTextEdit>("plainTextIp");
+        ip->clear();
+        rig.sim.clearRequests();
+        rig.w->statusBar()->clearMessage();
+        QTest::keyClicks(ip, "127.0.0.1");
+        QCOMPARE(rig.sim.requests(), QList<QByteArray>{});   // typing sends nothing
+        QCOMPARE(KrvTestProbe::address(*rig.w), QStringLiteral("127.0.0.1"));
+
+        QTextCursor c = ip->textCursor();
+        c.setPosition(enterAt);
+        ip->setTextCursor(c);
+        // The lamp goes off on Enter before the serial reply turns it on again.
+        bool offWhenAsked = false;
+        connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+            if (index == 0)
+                offWhenAsked = rig.lamp() == KrvTestProbe::lampOff(*rig.w);
+        });
+        QTest::keyClick(ip, Qt::Key_Return);
+        QCOMPARE(ip->toPlainText(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(KrvTestProbe::address(*rig.w), QStringLiteral("127.0.0.1"));
+        QCOMPARE(rig.sim.requests(), (QList<QByteArray>{kSerialQuery, kVersionQuery}));
+        QVERIFY(offWhenAsked);
+        QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+        QCOMPARE(rig.statusText(), successText("127.0.0.1"));
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("whole") << int(KrvSimulator::Fault::None) << 0 << "Version: 2.1.25";
+        QTest::newRow("split in three segments") << int(KrvSimulator::Fault::SplitReply) << 3 << "Version: 2.1.25";
+        QTest::newRow("delayed") << int(KrvSimulator::Fault::DelayedReply) << 200 << "Version: 2.1.25";
+        // Seven bytes: the length field reads "0084" and two zero bytes.
+        QTest::newRow("short, missing bytes are zero") << int(KrvSimulator::Fault::ShortReply) << 7 << "Version: 0.0.84";
+        QTest::newRow("two bytes") << int(KrvSimulator::Fault::ShortReply) << 2 << "Version: 0.0.0";
+    }
+    void replies()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, param);
+        Rig rig;
+        rig.sim.setVersion(0x2119);
+        rig.sim.setSplitDelay(30);
+        rig.sim.setFault(KrvSimulator::Fault(fault), param);
+        QVERIFY(rig.start());
+        QTEST(rig.find<QLabel>("labelVersionKRV")->text(), "version");
+        QVERIFY(KrvTestProbe::answered(*rig.w));
+        QCOMPARE(rig.sim.requests().size(), 2);   // the version reply counted: serial asked too
+    }
+
+    void garbageReplyChangesNothing()
+    {
+        Rig rig;
+        rig.sim.setFault(KrvSimulator::Fault::GarbageReply, 0, 2);
+        QVERIFY(rig.start());
+        const QString version = rig.find<QLabel>("labelVersionKRV")->text();
+        rig.click("pushButtonConnect");
+        KrvTestProbe::send(*rig.w, 18, 1, 0);
+        QCOMPARE(rig.find<QLabel>("labelVersionKRV")->text(), version);
+        QCOMPARE(rig.statusText(), successText("127.0.0.1"));
+    }
+
+    void unreachableInstrument_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("connection refused") << false;
+        QTest::newRow("accepts, never answers") << true;
+    }
+    void unreachableInstrument()
+    {
+        QFETCH(bool, listening);
+        krvtest::IsolatedSettings settings;
+        KrvSimulator sim;
+        sim.setFault(KrvSimulator::Fault::NoReply);
+        QVERIFY(sim.start());
+        const quint16 port = listening ? sim.devicePort() : krvtest::closedLoopbackPort();
+        MainWindow w(nullptr, krvtest::loopbackEndpoints(port, 400));
+        QCOMPARE(w.statusBar()->currentMessage(), failureText("127.0.0.1"));
+        QCOMPARE(w.findChild<QLabel *>("label_snbr")->text(), QStringLiteral("?"));
+        QCOMPARE(w.findChild<QLabel *>("labelVersionKRV")->text(), QString());
+        // No serial query after an unanswered version query.
+        QCOMPARE(sim.requests(), listening ? QList<QByteArray>{kVersionQuery} : QList<QByteArray>{});
+
+        // The window stays live while it waits, and the lamp keeps its state.
+        const QImage lampBefore = w.findChild<QLabel *>("labelConnectOnOff")->pixmap().toImage();
+        bool ranWhileWaiting = false;
+        QTimer::singleShot(listening ? 50 : 0, &w, [&]() { ranWhileWaiting = KrvTestProbe::waiting(w); });
+        w.statusBar()->clearMessage();
+        w.findChild<QPushButton *>("pushButtonConnect")->click();
+        QCOMPARE(w.statusBar()->currentMessage(), failureText("127.0.0.1"));
+        QCOMPARE(ranWhileWaiting, listening);   // a refused connection never waits
+        QVERIFY(!KrvTestProbe::answered(w));
+        QCOMPARE(w.findChild<QLabel *>("labelConnectOnOff")->pixmap().toImage(), lampBefore);
+    }
+
+    void noSeriesAvailable()
+    {
+        Rig rig;
+        rig.sim.setSeriesDocument(QByteArray());
+        QVERIFY(rig.start());
+        rig.click("pushButtonGetSeries_2");
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral("Keine Serien verfügbar!"));
+        QCOMPARE(rig.find<QPlainTextEdit>("plainTextSerieFile")->toPlainText(), QStringLiteral("Keine Serien verfügbar!"));
+        QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 2);
+    }
+
+    void seriesDownloadProgress()
+    {
+        Rig rig;
+        const QByteArray doc = letters(60 * 50 + 7);   // 61 blocks of 50
+        rig.sim.setBlockSize(50);
+        rig.sim.setSeriesDocument(doc);
+        QVERIFY(rig.start());
+        rig.sim.clearRequests();
+        QMap<int, int> progressAt;   // request number -> progress shown when it came
+        connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+            progressAt[index] = rig.find<QProgressBar>("progressBarNetLoad")->value();
+        });
+        rig.click("pushButtonGetSeries_2");
+        // 61 blocks, then the series tab asks for the serial number.
+        QCOMPARE(rig.sim.requests().size(), 62);
+        QCOMPARE(rig.sim.requests().first(), bytes({0x0e, 0x03, 0x01}));
+        QCOMPARE(rig.sim.requests().at(60), bytes({0x0e, 0x03, 0x03}));
+        QCOMPARE(rig.sim.requests().last(), kSerialQuery);
+        // Request 1 is the first; after it come the next blocks.
+        QCOMPARE(progressAt.value(1), 0);    // first block reply does not count
+        QCOMPARE(progressAt.value(2), 2);
+        QCOMPARE(progressAt.value(50), 98);  // 49 next blocks
+        QCOMPARE(progressAt.value(51), 100); // 50 next blocks
+        QCOMPARE(progressAt.value(60), 100); // and stays there
+        QCOMPARE(KrvTestProbe::seriesBuffer(*rig.w), doc);
+        QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 1);
+    }
+
+    void splitBlocksLoseNothing()
+    {
+        Rig rig;
+        const QByteArray doc = letters(5000);
+        rig.sim.setSeriesDocument(doc);
+        rig.sim.setSplitDelay(5);
+        QVERIFY(rig.start());
+        rig.sim.setFault(KrvSimulator::Fault::SplitReply, 4);
+        rig.click("pushButtonGetSeries_2");
+        QCOMPARE(KrvTestProbe::seriesBuffer(*rig.w).size(), doc.size());
+        QCOMPARE(KrvTestProbe::seriesBuffer(*rig.w), doc);
+        QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 1);
+    }
+
+    void cutDownloadParsesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("series") << "pushButtonGetSeries_2";
+        QTest::newRow("configuration") << "pushButtonGetSettings_2";
+    }
+    void cutDownloadParsesNothing()
+    {
+        QFETCH(QString, button);
+        Rig rig;
+        rig.sim.setBlockSize(100);
+        rig.sim.setConfigDocument(KrvSimulator::sampleConfigDocument());
+        rig.sim.useSampleSeries(3);
+        QVERIFY(rig.start());
+        rig.sim.clearRequests();
+        rig.sim.setFault(KrvSimulator::Fault::CutTransfer, 2);
+        rig.find<QLabel>("label_status")->setText(" ");
+        QSignalSpy tabChanges(rig.find<QTabWidget>("tabWidget"), &QTabWidget::currentChanged);
+        rig.click(button.toLatin1().constData());
+        QCOMPARE(rig.sim.requests().size(), 3);   // two blocks, the cut one, nothing after
+        QCOMPARE(tabChanges.count(), 0);
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral(" "));
+        QCOMPARE(rig.statusText(), failureText("127.0.0.1"));
+        QVERIFY(!KrvTestProbe::answered(*rig.w));
+        QVERIFY(rig.find<QProgressBar>("progressBarNetLoad")->value() < 100);
+        QVERIFY(!rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
+        QVERIFY(!rig.find<QCheckBox>("checkBoxSeriesLoaded_2")->isChecked());
+    }
+
+    void longDownloadKeepsStackDepth()
+    {
+        Rig rig;
+        const QByteArray doc = letters(2000 * 4);
+        rig.sim.setBlockSize(4);
+        rig.sim.setSeriesDocument(doc);
+        QVERIFY(rig.start(5000));
+        rig.sim.clearRequests();
+        quintptr lowest = ~quintptr(0), highest = 0;
+        connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+            if (index < 10)
+                return;   // the first ones run while buffers and caches settle
+            const quintptr sp = quintptr(__builtin_frame_address(0));
+            lowest = std::min(lowest, sp);
+            highest = std::max(highest, sp);
+        });
+        rig.click("pushButtonGetSeries_2");
+        QCOMPARE(rig.sim.requests().size(), 2000 + 1);   // and the series tab's serial query
+        QCOMPARE(KrvTestProbe::seriesBuffer(*rig.w), doc);
+        QVERIFY2(highest - lowest < 4096, qPrintable(QString::number(highest - lowest)));
+    }
+
+    void transferKeepsItsHeaderAcrossNestedRequests()
+    {
+        Rig rig;
+        const QByteArray doc = letters(500);
+        rig.sim.setBlockSize(100);
+        rig.sim.setSeriesDocument(doc);
+        QVERIFY(rig.start());
+        rig.sim.clearRequests();
+        rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
+        // While the second block is awaited: the operator asks the connection
+        // state and presses the download button once more.
+        connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+            if (index == 1) {
+                QTimer::singleShot(0, rig.w.get(), [&]() {
+                    rig.click("pushButtonConnect");
+                    rig.click("pushButtonGetSeries_2");
+                });
+            }
+        });
+        rig.click("pushButtonGetSeries_2");
+        const QList<QByteArray> got = rig.sim.requests();
+        QList<QByteArray> expected{bytes({0x0e, 0x03, 0x01}), bytes({0x0e, 0x03, 0x03}), kSerialQuery};
+        for (int i = 0; i < 3; ++i)
+            expected << bytes({0x0e, 0x03, 0x03});
+        expected << kSerialQuery;   // the series tab, once the download is in
+        QCOMPARE(got, expected);
+        QCOMPARE(KrvTestProbe::seriesBuffer(*rig.w), doc);
+        QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 1);
+        QCOMPARE(rig.statusText(), successText("127.0.0.1"));
+    }
+
+    void delayMsKeepsEventsFlowing()
+    {
+        int ticks = 0;
+        QTimer t;
+        t.setInterval(10);
+        connect(&t, &QTimer::timeout, this, [&]() { ++ticks; });
+        t.start();
+        QElapsedTimer clock;
+        clock.start();
+        delayMs(120);
+        QVERIFY(clock.elapsed() >= 120);
+        QVERIFY(ticks >= 3);
+    }
+};
+
+QTEST_MAIN(TestDeviceLink)
+#include "tst_devicelink.moc"
