@@ -225,7 +225,8 @@ bool MainWindow::parseSeries(eFileSource src)
     }
     statusBar()->showMessage(status);
     ui->checkBoxSeriesLoaded_2->setChecked(true);
-    ui->pushButtonClearSeries_2->setStyleSheet(QLatin1String(kDeleteButtonLoaded));
+    if (ui->pushButtonClearSeries_2->styleSheet() != QLatin1String(kDeleteButtonLoaded))  // re-polishing costs
+        ui->pushButtonClearSeries_2->setStyleSheet(QLatin1String(kDeleteButtonLoaded));
     return true;
 }
 

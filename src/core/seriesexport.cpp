@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <QCoreApplication>
-#include <QList>
 
 #include "seriesdoc.h"
 #include "units.h"
@@ -37,26 +36,73 @@ float shownTemperature(float celsius, int unitT)
 
 QByteArray energyText(float v) { return fixedText(v, 0); }
 
-QByteArray commaDecimal(QByteArray text)
+bool needsQuotes(const char *p, qsizetype n)
 {
-    text.replace('.', ',');
-    return text;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == ';' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
 }
 
-// Joins cells with ';' after the '.'->',' replacement (skipped where keep
-// says so) and quoting; each cell is handled on its own so a ';' inside a
-// text can no longer shift what follows.
-QByteArray csvCells(const QList<QByteArray> &cells, const QList<bool> &keepDots = {})
+// Appends the rows of the CSV in one buffer. Every cell is handled on its
+// own: '.' becomes ',' (except where the row keeps it) and a cell holding
+// ';', '"', CR or LF is quoted, so a text can no longer shift its row.
+class CsvWriter
 {
-    QByteArray out;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (i)
-            out += ';';
-        const bool keep = i < keepDots.size() && keepDots.at(i);
-        out += csvCell(keep ? cells.at(i) : commaDecimal(cells.at(i)));
+public:
+    explicit CsvWriter(QByteArray &out) : m_out(out) {}
+
+    void cell(const char *p, qsizetype n, bool keepDots = false)
+    {
+        if (m_cells++)
+            m_out += ';';
+        const bool quoted = needsQuotes(p, n);
+        if (quoted)
+            m_out += '"';
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = p[i];
+            if (c == '.' && !keepDots)
+                m_out += ',';
+            else if (c == '"')
+                m_out += "\"\"";
+            else
+                m_out += c;
+        }
+        if (quoted)
+            m_out += '"';
     }
-    return out;
-}
+    void cell(const QByteArray &text, bool keepDots = false) { cell(text.constData(), text.size(), keepDots); }
+    template <size_t N>
+    void field(const char (&f)[N], bool keepDots = false)
+    {
+        cell(f, static_cast<qsizetype>(fieldLength(f, N)), keepDots);
+    }
+    void fixed(double v, int decimals)
+    {
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        cell(buf, res.ec == std::errc() ? res.ptr - buf : 0);
+    }
+    void number(int v)
+    {
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        cell(buf, res.ptr - buf);
+    }
+    // A row starts with text written as it is, its ';' included.
+    void startRow(const QByteArray &prefix)
+    {
+        m_out += prefix;
+        m_cells = 0;
+    }
+    void endRow(const char *tail = "") { m_out += tail; m_out += kEol; }
+
+private:
+    QByteArray &m_out;
+    int m_cells = 0;
+};
 
 } // namespace
 
@@ -171,9 +217,10 @@ QByteArray seriesCsv(const sSerieBlock &block, const SeriesExportInfo &info)
 
     const QByteArray mw = tr("MW").toUtf8();
     const QByteArray dev = tr("St.Abw.").toUtf8();
-    // Date and time keep their dots: they are the fourth and fifth cells.
-    const QList<bool> keepDateTime = {false, false, false, true, true};
+    const QByteArray directions[3] = {directionText(0), directionText(1), directionText(2)};
     const int count = std::min<int>(block.nbSeries, kMaxSeries);
+    out.reserve(out.size() + count * 700);
+    CsvWriter w(out);
     for (int i = 0; i < count; ++i) {
         const sSerie &s = block.serie[i];
         const QByteArray n = QByteArray::number(i + 1);
@@ -185,34 +232,44 @@ QByteArray seriesCsv(const sSerieBlock &block, const SeriesExportInfo &info)
         else
             pressure = convertBar2kPa(s.pressDruck, s.MB);
 
-        out += n + ' ' + mw + ';'
-             + csvCells({energyText(csvEnergy(s.epotAverage, info.unitE)),
-                         energyText(csvEnergy(s.ekinAverage, info.unitE)),
-                         fieldBytes(s.serName), fieldBytes(s.date), fieldBytes(s.time),
-                         fieldBytes(s.glueLabel), fieldBytes(s.userName),
-                         fixedText(pressure, 1), QByteArray::number(s.pressTime),
-                         fixedText(shownTemperature(s.temperature, info.unitT), 1),
-                         fixedText(s.humidity, 1), QByteArray::number(s.MB), directionText(s.md_dc),
-                         fieldBytes(s.sorte), fieldBytes(s.wcName[0]), fieldBytes(s.wcName[1]),
-                         fieldBytes(s.note)},
-                        keepDateTime)
-             + kEol;
+        w.startRow(n + ' ' + mw + ';');
+        w.fixed(csvEnergy(s.epotAverage, info.unitE), 0);
+        w.fixed(csvEnergy(s.ekinAverage, info.unitE), 0);
+        w.field(s.serName);
+        w.field(s.date, true);  // date and time keep their dots
+        w.field(s.time, true);
+        w.field(s.glueLabel);
+        w.field(s.userName);
+        w.fixed(pressure, 1);
+        w.number(s.pressTime);
+        w.fixed(shownTemperature(s.temperature, info.unitT), 1);
+        w.fixed(s.humidity, 1);
+        w.number(s.MB);
+        w.cell(s.md_dc <= 2 ? directions[s.md_dc] : directionText(s.md_dc));
+        w.field(s.sorte);
+        w.field(s.wcName[0]);
+        w.field(s.wcName[1]);
+        w.field(s.note);
+        w.endRow();
 
-        QList<QByteArray> devCells = {energyText(csvEnergy(s.epotDeviation, info.unitE)),
-                                      energyText(csvEnergy(s.ekinDeviation, info.unitE))};
+        w.startRow(n + ' ' + dev + ';');
+        w.fixed(csvEnergy(s.epotDeviation, info.unitE), 0);
+        w.fixed(csvEnergy(s.ekinDeviation, info.unitE), 0);
         for (int c = 0; c < 12; ++c)
-            devCells.append(QByteArray());
-        for (int w = 0; w < 2; ++w) {
-            const QByteArray t = fieldBytes(s.wcText[w]);
-            devCells.append(t.isEmpty() ? QByteArrayLiteral("-") : t);
+            w.cell(nullptr, 0);
+        for (int k = 0; k < 2; ++k) {
+            if (s.wcText[k][0])
+                w.field(s.wcText[k]);
+            else
+                w.cell("-", 1);
         }
-        out += n + ' ' + dev + ';' + csvCells(devCells) + kEol;
+        w.endRow();
 
         for (int j = 0; j < s.nbOfProbes && j < kMaxProbes; ++j) {
-            out += n + char('A' + j) + ';'
-                 + csvCells({energyText(csvEnergy(s.probe[j].epota, info.unitE)),
-                             energyText(csvEnergy(s.probe[j].ekina, info.unitE))})
-                 + ';' + kEol;
+            w.startRow(n + char('A' + j) + ';');
+            w.fixed(csvEnergy(s.probe[j].epota, info.unitE), 0);
+            w.fixed(csvEnergy(s.probe[j].ekina, info.unitE), 0);
+            w.endRow(";");
         }
     }
     return out;
