@@ -12,7 +12,9 @@
 namespace krv {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("MainWindow", text); }
+// Texts of the window's catalogue context; literals are written out in
+// full at each call so that lupdate files them under that context.
+QString mainWindowText(const char *text) { return QCoreApplication::translate("MainWindow", text); }
 
 const QByteArray kEol = QByteArrayLiteral("\r\n");
 
@@ -118,23 +120,23 @@ QByteArray fixedText(double v, int decimals)
 QString energyUnitCaption(int unitE)
 {
     if (unitE == UNIT_ENERGIE_J)
-        return tr("J/m²");
+        return QCoreApplication::translate("MainWindow", "J/m²");
     if (unitE == UNIT_ENERGIE_FT)
-        return tr("mft-lb/in²");
-    return tr("mJ/in²");
+        return QCoreApplication::translate("MainWindow", "mft-lb/in²");
+    return QCoreApplication::translate("MainWindow", "mJ/in²");
 }
 
 QString temperatureUnitCaption(int unitT)
 {
-    return unitT == UNIT_TEMPERATURE_C ? tr("°C") : tr("°F");
+    return unitT == UNIT_TEMPERATURE_C ? QCoreApplication::translate("MainWindow", "°C") : QCoreApplication::translate("MainWindow", "°F");
 }
 
 QString pressureUnitCaption(int unitP)
 {
     switch (unitP) {
-    case UNIT_PRESSURE_B: return tr("[bar]");
-    case UNIT_PRESSURE_P: return tr("[psi]");
-    case UNIT_PRESSURE_K: return tr("[kPa]");
+    case UNIT_PRESSURE_B: return QCoreApplication::translate("MainWindow", "[bar]");
+    case UNIT_PRESSURE_P: return QCoreApplication::translate("MainWindow", "[psi]");
+    case UNIT_PRESSURE_K: return QCoreApplication::translate("MainWindow", "[kPa]");
     default: return QString();
     }
 }
@@ -142,7 +144,7 @@ QString pressureUnitCaption(int unitP)
 QByteArray directionText(int md)
 {
     if (md >= 0 && md <= 2)
-        return tr(kDirectionText[md]).toUtf8();
+        return mainWindowText(kDirectionText[md]).toUtf8();
     return QByteArray::number(md);
 }
 
@@ -197,13 +199,28 @@ QByteArray csvCell(const QByteArray &text)
 QByteArray seriesCsv(const sSerieBlock &block, const SeriesExportInfo &info)
 {
     QByteArray out;
-    out += tr("Serien Nr KRV").toUtf8() + ":; ; ;" + csvCell(info.serialNumber) + ';' + kEol;
+    out += QCoreApplication::translate("MainWindow", "Serien Nr KRV").toUtf8() + ":; ; ;" + csvCell(info.serialNumber) + ';' + kEol;
     out += kEol;
-    out += csvCell(tr("Serie").toUtf8()) + ";Epot;Ekin;";
-    for (const char *head : {"Bezeichnung", "Datum", "Zeit", "Klebeband", "Bediener", "Pressdruck", "Presszeit",
-                             "Temperatur", "Luftfeuchte", "MB", "Ausrichtung", "Sorte", "Zusatz 1", "Zusatz 2",
-                             "Bemerkung"})
-        out += csvCell(tr(head).toUtf8()) + ';';
+    out += csvCell(QCoreApplication::translate("MainWindow", "Serie").toUtf8()) + ";Epot;Ekin;";
+    static const char *const heads[] = {
+        QT_TRANSLATE_NOOP("MainWindow", "Bezeichnung"),
+        QT_TRANSLATE_NOOP("MainWindow", "Datum"),
+        QT_TRANSLATE_NOOP("MainWindow", "Zeit"),
+        QT_TRANSLATE_NOOP("MainWindow", "Klebeband"),
+        QT_TRANSLATE_NOOP("MainWindow", "Bediener"),
+        QT_TRANSLATE_NOOP("MainWindow", "Pressdruck"),
+        QT_TRANSLATE_NOOP("MainWindow", "Presszeit"),
+        QT_TRANSLATE_NOOP("MainWindow", "Temperatur"),
+        QT_TRANSLATE_NOOP("MainWindow", "Luftfeuchte"),
+        QT_TRANSLATE_NOOP("MainWindow", "MB"),
+        QT_TRANSLATE_NOOP("MainWindow", "Ausrichtung"),
+        QT_TRANSLATE_NOOP("MainWindow", "Sorte"),
+        QT_TRANSLATE_NOOP("MainWindow", "Zusatz 1"),
+        QT_TRANSLATE_NOOP("MainWindow", "Zusatz 2"),
+        QT_TRANSLATE_NOOP("MainWindow", "Bemerkung"),
+    };
+    for (const char *head : heads)
+        out += csvCell(mainWindowText(head).toUtf8()) + ';';
     out += kEol;
 
     QByteArray energyUnit = " ;[J/m2];[J/m2];";
@@ -215,8 +232,8 @@ QByteArray seriesCsv(const sSerieBlock &block, const SeriesExportInfo &info)
     const QByteArray temperatureUnit = info.unitT == UNIT_TEMPERATURE_C ? "[C]" : "[F]";
     out += energyUnit + " ; ; ; ; ;" + pressureUnit + ";[s];" + temperatureUnit + ";[%]; ; ; ; ; ; ;" + kEol;
 
-    const QByteArray mw = tr("MW").toUtf8();
-    const QByteArray dev = tr("St.Abw.").toUtf8();
+    const QByteArray mw = QCoreApplication::translate("MainWindow", "MW").toUtf8();
+    const QByteArray dev = QCoreApplication::translate("MainWindow", "St.Abw.").toUtf8();
     const QByteArray directions[3] = {directionText(0), directionText(1), directionText(2)};
     const int count = std::min<int>(block.nbSeries, kMaxSeries);
     out.reserve(out.size() + count * 700);
@@ -277,7 +294,7 @@ QByteArray seriesCsv(const sSerieBlock &block, const SeriesExportInfo &info)
 
 QString seriesCsvPath(const QString &dir, const QDateTime &when)
 {
-    return dir + tr("/series_") + when.toString(tr("yyyyMMdd_hhmmss")) + tr(".csv");
+    return dir + QCoreApplication::translate("MainWindow", "/series_") + when.toString(QCoreApplication::translate("MainWindow", "yyyyMMdd_hhmmss")) + QCoreApplication::translate("MainWindow", ".csv");
 }
 
 void makeNameFileSafe(char *name, size_t width)
@@ -295,16 +312,16 @@ void makeNameFileSafe(char *name, size_t width)
 QString serieTxtPath(const QString &dir, sSerie &s, const QDateTime &when)
 {
     makeNameFileSafe(s.serName, sizeof s.serName);
-    return dir + tr("/vaskKRV_Series_") + when.toString(tr("yyyy_MM_dd-hh_mm_ss-"))
-         + fieldText(fieldBytes(s.serName)) + tr(".txt");
+    return dir + QCoreApplication::translate("MainWindow", "/vaskKRV_Series_") + when.toString(QCoreApplication::translate("MainWindow", "yyyy_MM_dd-hh_mm_ss-"))
+         + fieldText(fieldBytes(s.serName)) + QCoreApplication::translate("MainWindow", ".txt");
 }
 
 QByteArray serieTxt(const sSerie &s, const SeriesExportInfo &info, const QDateTime &when)
 {
     QByteArray out;
     auto line = [&out](const QByteArray &text) { out += text + kEol; };
-    line("Date=" + when.toString(tr("yyyy/MM/dd")).toUtf8());
-    line("Time=" + when.toString(tr("hh:mm:ss")).toUtf8());
+    line("Date=" + when.toString(QCoreApplication::translate("MainWindow", "yyyy/MM/dd")).toUtf8());
+    line("Time=" + when.toString(QCoreApplication::translate("MainWindow", "hh:mm:ss")).toUtf8());
     line("Device=vaskKRV");
     line("S/N=" + info.serialNumber);
     line("FW=" + info.fwVersion);
