@@ -667,9 +667,6 @@ Version:</source>
         <source>Bitte erst eine Konfiguration laden!</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>krv</name>
     <message>
         <source>J/m²</source>
         <translation type="unfinished"></translation>
@@ -707,7 +704,23 @@ Version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Serie</source>
+        <source>Temperatur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luftfeuchte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zusatz 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zusatz 2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -720,10 +733,6 @@ Version:</source>
     </message>
     <message>
         <source>/series_</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>yyyyMMdd_hhmmss</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -668,9 +668,6 @@ Version:</translation>
         <source>Bitte erst eine Konfiguration laden!</source>
         <translation>Please load a configuration first!</translation>
     </message>
-</context>
-<context>
-    <name>krv</name>
     <message>
         <source>J/m²</source>
         <translation>J/m²</translation>
@@ -708,8 +705,24 @@ Version:</translation>
         <translation>Series no KRV</translation>
     </message>
     <message>
-        <source>Serie</source>
-        <translation>Series</translation>
+        <source>Temperatur</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Luftfeuchte</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>Zusatz 1</source>
+        <translation>Extra 1</translation>
+    </message>
+    <message>
+        <source>Zusatz 2</source>
+        <translation>Extra 2</translation>
     </message>
     <message>
         <source>MW</source>
@@ -722,10 +735,6 @@ Version:</translation>
     <message>
         <source>/series_</source>
         <translation>/series_</translation>
-    </message>
-    <message>
-        <source>yyyyMMdd_hhmmss</source>
-        <translation>yyyyMMdd_hhmmss</translation>
     </message>
     <message>
         <source>.csv</source>

@@ -668,9 +668,6 @@ Version :</translation>
         <source>Bitte erst eine Konfiguration laden!</source>
         <translation>Veuillez d&apos;abord charger une configuration !</translation>
     </message>
-</context>
-<context>
-    <name>krv</name>
     <message>
         <source>J/m²</source>
         <translation>J/m²</translation>
@@ -708,8 +705,24 @@ Version :</translation>
         <translation>N° de série KRV</translation>
     </message>
     <message>
-        <source>Serie</source>
-        <translation>Série</translation>
+        <source>Temperatur</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>Luftfeuchte</source>
+        <translation>Humidité</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Plage</translation>
+    </message>
+    <message>
+        <source>Zusatz 1</source>
+        <translation>Suppl. 1</translation>
+    </message>
+    <message>
+        <source>Zusatz 2</source>
+        <translation>Suppl. 2</translation>
     </message>
     <message>
         <source>MW</source>
@@ -722,10 +735,6 @@ Version :</translation>
     <message>
         <source>/series_</source>
         <translation>/series_</translation>
-    </message>
-    <message>
-        <source>yyyyMMdd_hhmmss</source>
-        <translation>yyyyMMdd_hhmmss</translation>
     </message>
     <message>
         <source>.csv</source>

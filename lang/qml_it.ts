@@ -668,9 +668,6 @@ Versione:</translation>
         <source>Bitte erst eine Konfiguration laden!</source>
         <translation>Caricare prima una configurazione!</translation>
     </message>
-</context>
-<context>
-    <name>krv</name>
     <message>
         <source>J/m²</source>
         <translation>J/m²</translation>
@@ -708,8 +705,24 @@ Versione:</translation>
         <translation>N. di serie KRV</translation>
     </message>
     <message>
-        <source>Serie</source>
-        <translation>Serie</translation>
+        <source>Temperatur</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Luftfeuchte</source>
+        <translation>Umidità</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Zusatz 1</source>
+        <translation>Agg. 1</translation>
+    </message>
+    <message>
+        <source>Zusatz 2</source>
+        <translation>Agg. 2</translation>
     </message>
     <message>
         <source>MW</source>
@@ -722,10 +735,6 @@ Versione:</translation>
     <message>
         <source>/series_</source>
         <translation>/series_</translation>
-    </message>
-    <message>
-        <source>yyyyMMdd_hhmmss</source>
-        <translation>yyyyMMdd_hhmmss</translation>
     </message>
     <message>
         <source>.csv</source>

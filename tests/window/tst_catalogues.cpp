@@ -49,12 +49,6 @@ const char *const kVerbatim[] = {"yyyyMMdd_hhmmss", "yyyy_MM_dd-hh_mm_ss-", "yyy
                                  ".csv", "/config_", ".jsn", "/vaskKRV_Series_", ".txt",
                                  "QWidget{ background-color: rgb(210,220,220)}"};
 
-// The series export looks its texts up through a helper inside namespace
-// krv; lupdate files those texts under the context "krv" while the lookup
-// asks "MainWindow", so no catalogue reaches them. Drop the expected
-// failures once the export's texts land in the MainWindow context.
-const char kCoreContextFault[] = "series export texts are catalogued under context krv";
-
 // Texts that no catalogue translates.
 const char *const kUntranslated[] = {"%n recent files", "Save File %1 written"};
 
@@ -176,9 +170,6 @@ void TstCatalogues::shownText()
     Catalogue catalogue(code);
     QVERIFY(catalogue.loaded());
     const QByteArray src = source.toUtf8();
-    // Known fault, see kCoreContextFault.
-    QEXPECT_FAIL("de replaced: deviation", kCoreContextFault, Continue);
-    QEXPECT_FAIL("en serial number head", kCoreContextFault, Continue);
     QCOMPARE(shown(src.constData(), n), expected);
 }
 
@@ -243,7 +234,6 @@ void TstCatalogues::csvUnderCatalogue()
     block->nbSeries = 1;
     const QList<QByteArray> lines = krv::seriesCsv(*block, krv::SeriesExportInfo()).split('\n');
     QVERIFY(lines.size() > 5);
-    QEXPECT_FAIL("", kCoreContextFault, Continue);
     QCOMPARE(lines.at(0).left(head.size()) + " | " + lines.at(5).left(deviation.size()), head + " | " + deviation);
 }
 
