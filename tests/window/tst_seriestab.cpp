@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <memory>
 
+#include "krvsimulator.h"
 #include "krvtestenv.h"
 
 class KrvTestProbe
@@ -152,6 +155,10 @@ private slots:
     void pushedSeriesTxtFile_data();
     void pushedSeriesTxtFile();
     void pushIntoFullBlock();
+
+    void deleteAsksFirst();
+    void networkLoadOfSixtyBlocks();
+    void networkLoadOfAnotherVersion();
 };
 
 void TestSeriesTab::selectorShowsChosenRecord()
@@ -502,6 +509,145 @@ void TestSeriesTab::pushIntoFullBlock()
     QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("S2"));
     QVERIFY(KrvTestProbe::writeTxt(*w));
     QCOMPARE(filesIn(settings.exportDir(), "vaskKRV_Series_*-Neu.txt").size(), 1);
+}
+
+// Answers the delete question with the button captioned answer, after
+// checking what the box asks and which button it offers first.
+static void answerDeleteQuestion(const QString &answer, QString *asked, QString *defaultButton)
+{
+    krvtest::onNextModal([=](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box) {
+            w->close();
+            return;
+        }
+        *asked = box->informativeText();
+        *defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == answer) {
+                b->click();
+                return;
+            }
+        }
+        box->close();
+    });
+}
+
+void TestSeriesTab::deleteAsksFirst()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    KrvSimulator sim;
+    QVERIFY(sim.start());
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    widget<QTabWidget>(w, "tabWidget")->setCurrentWidget(widget<QWidget>(w, "tab_serie"));
+    auto *clear = widget<QPushButton>(w, "pushButtonClearSeries_2");
+
+    // Nothing loaded: no question, nothing sent.
+    sim.clearRequests();
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(sim.requests().isEmpty());
+
+    QVERIFY(w.openFile(writeFile(data, "series.jsn", threeSeries())));
+    QString asked, defaultButton;
+    answerDeleteQuestion(QStringLiteral("Nein"), &asked, &defaultButton);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(asked, QStringLiteral("Wollen Sie wirklich alle Serien löschen?"));
+    QCOMPARE(defaultButton, QStringLiteral("Nein"));
+    QVERIFY(sim.requests().isEmpty());
+    QCOMPARE(sim.deleteCount(), 0);
+
+    answerDeleteQuestion(QStringLiteral("Ja"), &asked, &defaultButton);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.deleteCount(), 1, 5000);
+    QCOMPARE(sim.requests(), QList<QByteArray>{QByteArray(1, char(20))});
+    // The shown series stay until the next load.
+    QCOMPARE(labelText(w, "label_NbSer"), QStringLiteral("3"));
+    QCOMPARE(labelText(w, "label_SerName"), QStringLiteral("Eins"));
+}
+
+void TestSeriesTab::networkLoadOfSixtyBlocks()
+{
+    krvtest::IsolatedSettings settings;
+    KrvSimulator sim;
+    sim.useSampleSeries(40, 10);
+    const int size = int(sim.seriesDocument().size());
+    const int blockSize = (size + 59) / 60;
+    QVERIFY((size + blockSize - 1) / blockSize == 60);
+    sim.setBlockSize(blockSize);
+    QVERIFY(sim.start());
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    auto *tabs = widget<QTabWidget>(w, "tabWidget");
+    tabs->setCurrentIndex(0);
+    widget<QCheckBox>(w, "checkBoxSeriesSaved")->setChecked(true);
+    auto *progress = widget<QProgressBar>(w, "progressBarNetLoad");
+    progress->setValue(37);
+    QSignalSpy steps(progress, &QProgressBar::valueChanged);
+    QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
+    sim.clearRequests();
+
+    QTest::mouseClick(widget<QPushButton>(w, "pushButtonGetSeries_2"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(w, "label_NbSer"), QStringLiteral("40"), 20000);
+
+    // Switching to the series tab at the end asks for the serial number.
+    QList<QByteArray> requests = sim.requests();
+    QCOMPARE(requests.last(), QByteArray("\x16\x01", 2));
+    requests.removeLast();
+    QCOMPARE(requests.size(), 60);
+    QCOMPARE(requests.first().left(3), QByteArray("\x0e\x03\x01"));
+    QCOMPARE(requests.last().left(3), QByteArray("\x0e\x03\x03"));
+    QList<int> expected{0};  // the start resets the bar
+    for (int v = 2; v <= 100; v += 2)
+        expected.append(v);  // 58 next blocks: the bar stops at 100
+    QList<int> seen;
+    for (const QList<QVariant> &args : std::as_const(steps))
+        seen.append(args.at(0).toInt());
+    // The switch to the series tab afterwards resets the bar, as entering
+    // the tab always does.
+    expected.append(0);
+    QCOMPARE(seen, expected);
+
+    QCOMPARE(tabs->currentWidget(), widget<QWidget>(w, "tab_serie"));
+    QCOMPARE(widget<QSpinBox>(w, "spinBoxSerie")->maximum(), 40);
+    QVERIFY(!labelText(w, "label_SerName").isEmpty());
+    QCOMPARE(labelText(w, "label_Ekin_11").isEmpty(), false);
+    QVERIFY(widget<QCheckBox>(w, "checkBoxSeriesLoaded_2")->isChecked());
+    QVERIFY(!widget<QCheckBox>(w, "checkBoxSeriesSaved")->isChecked());
+    // Then the serial number query reports the connection over it.
+    QStringList shown;
+    for (const QList<QVariant> &args : std::as_const(messages))
+        shown.append(args.at(0).toString());
+    QVERIFY2(shown.contains(QStringLiteral("Serien über Netzwerk")), qPrintable(shown.join(QLatin1Char('|'))));
+    QCOMPARE(widget<QPlainTextEdit>(w, "plainTextSerieFile")->toPlainText(),
+             QStringLiteral("Über Netzwerk empfangen, Datei speichern als .CSV"));
+}
+
+void TestSeriesTab::networkLoadOfAnotherVersion()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    KrvSimulator sim;
+    sim.setSeriesDocument(threeSeries("\"unitE\":1,").replace("KRV2023", "KRV2024"));
+    QVERIFY(sim.start());
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    widget<QTabWidget>(w, "tabWidget")->setCurrentWidget(widget<QWidget>(w, "tab_serie"));
+    QVERIFY(w.openFile(writeFile(data, "series.jsn", document({seriesObject("Alt", 0, probes(5, 10))}))));
+    const QByteArray before = KrvTestProbe::block(w);
+    QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
+
+    QTest::mouseClick(widget<QPushButton>(w, "pushButtonGetSeries_2"), Qt::LeftButton);
+    auto *field = widget<QPlainTextEdit>(w, "plainTextSerieFile");
+    QTRY_VERIFY_WITH_TIMEOUT(field->toPlainText().contains(QStringLiteral("nicht unterstützt")), 10000);
+    QVERIFY(field->toPlainText().contains(QStringLiteral("KRV2024")));
+    QVERIFY(KrvTestProbe::block(w) == before);
+    QCOMPARE(KrvTestProbe::unitE(w), 0);
+    QCOMPARE(labelText(w, "label_SerName"), QStringLiteral("Alt"));
+    QCOMPARE(labelText(w, "label_NbSer"), QStringLiteral("1"));
+    bool reported = false;
+    for (const QList<QVariant> &args : std::as_const(messages))
+        reported |= args.at(0).toString() == QStringLiteral("Serienversion \"KRV2024\" wird nicht unterstützt!");
+    QVERIFY(reported);
 }
 
 QTEST_MAIN(TestSeriesTab)
