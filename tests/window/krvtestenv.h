@@ -102,9 +102,12 @@ inline void acceptNextFileDialog(const QString &path)
     onNextModal([path](QWidget *w) {
         auto *fd = qobject_cast<QFileDialog *>(w);
         QVERIFY2(fd, "expected a file dialog");
+        // A directory chooser takes the folder it shows: typing the folder's
+        // name into it could land in its parent.
         if (fd->fileMode() == QFileDialog::Directory)
             fd->setDirectory(path);
-        fd->selectFile(path);
+        else
+            fd->selectFile(path);
         static_cast<QDialog *>(fd)->accept(); // public in the base class
     });
 }
