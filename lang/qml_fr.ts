@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>von</source>
-        <translation>de</translation>
+        <translation>sur</translation>
     </message>
     <message>
         <source>Bezeichnung</source>
