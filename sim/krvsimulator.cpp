@@ -157,6 +157,7 @@ QByteArray KrvSimulator::configDocument() const { return m_configDoc; }
 QByteArray KrvSimulator::seriesDocument() const { return m_seriesDoc; }
 int KrvSimulator::deleteCount() const { return m_deleteCount; }
 QList<QByteArray> KrvSimulator::remoteAddresses() const { return m_remoteAddresses; }
+int KrvSimulator::openConnections() const { return int(m_connections.size()); }
 
 void KrvSimulator::clearRequests()
 {
@@ -218,8 +219,10 @@ void KrvSimulator::onReadyRead(QTcpSocket *socket)
         return;
     const QByteArray data = socket->readAll();
     c->buffer += data;
+    // Copied at its own size: readAll's buffer keeps a capacity of many
+    // kilobytes, which a long request log would otherwise hold on to.
     if (c->index >= 0 && c->index < m_requests.size())
-        m_requests[c->index] += data;
+        m_requests[c->index].append(data.constData(), data.size());
     if (c->handled)
         return;
     if (requestComplete(c->buffer))

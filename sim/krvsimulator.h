@@ -97,6 +97,7 @@ public:
     QByteArray seriesDocument() const;
     int deleteCount() const;
     QList<QByteArray> remoteAddresses() const;      // PC addresses sent with 21
+    int openConnections() const;                    // accepted and not yet closed
 
     // Extension points, not built yet:
     //  - remote push: after a 21 request, connect back to the requesting

@@ -39,6 +39,7 @@ struct DeviceExchange {
     // The document a download has collected so far, handed from exchange to
     // exchange: the shared buffer may be emptied by a button pressed inside a wait.
     QByteArray collected;
+    bool followUp = false;             // a later block of a transfer
 };
 
 namespace {
@@ -89,11 +90,12 @@ void MainWindow::getServer(ipheader_t *hdr, char *payload)
     bool retryOnFailure = false;
     bool answered = false;
     QByteArray collected;
-    for (;;) {
+    for (int frameNo = 0;; ++frameNo) {
         const ipheader_t frameHdr = *hdr;
         const QByteArray framePayload(payload ? payload : "");
         DeviceExchange ex;
         ex.collected = std::move(collected);
+        ex.followUp = frameNo > 0;
         answered = runExchange(ex, frameHdr, framePayload);
         if (!answered && retryOnFailure) {
             qDebug() << "IP not received, repeat transfer..";
@@ -128,8 +130,16 @@ bool MainWindow::runExchange(DeviceExchange &ex, const ipheader_t &frameHdr, con
     connect(socket, &QTcpSocket::readyRead, this, &MainWindow::readTcpData);
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() { exchangeClosed(socket); });
 
-    update();
-    repaint();
+    // Show the window as it stands before the connection wait blocks. A later
+    // block of a transfer only flushes what changed since (the progress bar):
+    // repainting the whole window for every block would cost more than the
+    // exchange itself.
+    if (ex.followUp) {
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    } else {
+        update();
+        repaint();
+    }
     m_ip_received = false;
 
     socket->connectToHost(m_ip_addr, quint16(m_PORT), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);

@@ -114,6 +114,7 @@ private slots:
         QVERIFY(a.closed);
         QCOMPARE(sim.requests(), QList<QByteArray>{req});
         QCOMPARE(spy.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.openConnections(), 0, 3000);
     }
 
     void versionFieldAsGivenAndDeleteEmptiesSeries()

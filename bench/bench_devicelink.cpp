@@ -1,0 +1,236 @@
+// Series download through the device link: the window's block transfer
+// against a bare client doing the same connect / request / reply / close
+// cycles, both against one simulator on loopback (in its own thread, like a
+// real instrument). Prints per block the cycle time (first to last request as
+// the simulator sees them, so the one-off parsing and display at the end are
+// left out), the whole download's time and CPU, the ratios and peak memory.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "krvsimulator.h"
+#include "mainwindow.h"
+#include "protocol.h"
+
+namespace {
+
+constexpr int kSeries = 100;
+constexpr int kBlock = 1024;
+constexpr int kRounds = 7;
+
+double cpuSeconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+long peakRssKb()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+// Arrival times of requests at the simulator (its thread), for the cycle time.
+struct Arrivals {
+    QElapsedTimer clock;
+    std::atomic<qint64> first{-1};
+    std::atomic<qint64> last{-1};
+    std::atomic<int> count{0};
+    void reset()
+    {
+        first = -1;
+        last = -1;
+        count = 0;
+    }
+    void note()
+    {
+        const qint64 t = clock.nsecsElapsed();
+        qint64 none = -1;
+        first.compare_exchange_strong(none, t);
+        last = t;
+        ++count;
+    }
+    // Nanoseconds per block between the first and the last block request.
+    double cycleUs(int blocks) const { return blocks > 1 ? (last - first) / 1e3 / (blocks - 1) : 0; }
+};
+
+// The bare client: one blocking connection per block, a 9-byte request, the
+// reply read until complete, close.
+bool bareDownload(quint16 port, int &blocks)
+{
+    blocks = 0;
+    uint8_t value = IP_VALUE_ON;
+    for (;;) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (!s.waitForConnected(5000))
+            return false;
+        QByteArray req;
+        req.append(char(krv::CMD_DOWNLOAD)).append(char(krv::DEV_SERIES)).append(char(value)).append("000000");
+        s.write(req);
+        QByteArray reply;
+        while (!krv::replyComplete(reply)) {
+            if (!s.waitForReadyRead(5000))
+                break;
+            reply += s.readAll();
+        }
+        s.close();
+        ++blocks;
+        const krv::Reply r = krv::decodeReply(reply);
+        if (r.value != IP_VALUE_ON && r.value != IP_VALUE_TOGGLE)
+            return r.value == IP_VALUE_MAX;
+        value = IP_VALUE_TOGGLE;
+    }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("vask"));
+    QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
+
+    // A private settings store whose instrument address is loopback.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    {
+        QSettings s;
+        s.clear();
+        s.setValue(QStringLiteral("ip_addr"), QStringLiteral("127.0.0.1"));
+        s.setValue(QStringLiteral("csv_path"), settingsDir.path());
+    }
+
+    QThread simThread;
+    auto *sim = new KrvSimulator;
+    sim->useSampleSeries(kSeries, 10);
+    sim->setBlockSize(kBlock);
+    sim->moveToThread(&simThread);
+    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
+    simThread.start();
+    bool started = false;
+    QMetaObject::invokeMethod(sim, "start", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, started));
+    if (!started) {
+        std::fprintf(stderr, "simulator did not start\n");
+        return 1;
+    }
+    const quint16 port = sim->devicePort();
+    Arrivals arrivals;
+    arrivals.clock.start();
+    QObject::connect(sim, &KrvSimulator::requestReceived, sim, [&arrivals](int, const QByteArray &frame) {
+        if (!frame.isEmpty() && static_cast<uint8_t>(frame[0]) == krv::CMD_DOWNLOAD)
+            arrivals.note();
+    }, Qt::DirectConnection);
+    const qsizetype docSize = sim->seriesDocument().size();
+
+    KrvEndpoints ep;
+    ep.devicePort = port;
+    ep.pushPort = 0;
+    ep.tftpPort = 0;
+    ep.tftpLocalPort = 0;
+    MainWindow w(nullptr, ep);
+    w.show();
+    auto *getSeries = w.findChild<QPushButton *>(QStringLiteral("pushButtonGetSeries_2"));
+    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    if (!getSeries || !tabs) {
+        std::fprintf(stderr, "series button not found\n");
+        return 1;
+    }
+    // Warm-up: the first download switches to the series tab (which asks for
+    // the serial number); the measured ones stay there.
+    getSeries->click();
+    QCoreApplication::processEvents();
+    int blocks = 0;
+    bareDownload(port, blocks);
+
+    std::vector<double> bareCycle, bareWall, bareCpu, toolCycle, toolWall, toolCpu, barPaint, hiddenCycle;
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("progressBarNetLoad"));
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer t;
+        arrivals.reset();
+        double c0 = cpuSeconds();
+        t.start();
+        if (!bareDownload(port, blocks)) {
+            std::fprintf(stderr, "bare download failed\n");
+            return 1;
+        }
+        bareWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
+        bareCpu.push_back((cpuSeconds() - c0) * 1e6 / blocks);
+        bareCycle.push_back(arrivals.cycleUs(blocks));
+
+        arrivals.reset();
+        c0 = cpuSeconds();
+        t.restart();
+        getSeries->click();
+        // What the download left to paint belongs to it, not to the next one.
+        QCoreApplication::processEvents();
+        toolWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
+        toolCpu.push_back((cpuSeconds() - c0) * 1e6 / blocks);
+        toolCycle.push_back(arrivals.cycleUs(blocks));
+        if (tabs->currentIndex() != 1 || arrivals.count != blocks) {
+            std::fprintf(stderr, "tool download did not finish (%d of %d blocks)\n", int(arrivals.count), blocks);
+            return 1;
+        }
+
+        // What the progress bar costs inside the cycle: it repaints itself at
+        // once on each of the 50 steps of 2 (Qt's own choice for progress bars).
+        t.restart();
+        for (int v = 2; v <= 100; v += 2) {
+            bar->setValue(v);
+            QCoreApplication::processEvents();
+        }
+        barPaint.push_back(t.nsecsElapsed() / 1e3 / (blocks - 1));
+
+        // The same download with the window hidden: the exchange machinery
+        // alone, nothing to paint.
+        w.hide();
+        arrivals.reset();
+        getSeries->click();
+        hiddenCycle.push_back(arrivals.cycleUs(blocks));
+        w.show();
+        QCoreApplication::processEvents();
+    }
+
+    const double bcy = median(bareCycle), bw = median(bareWall), bc = median(bareCpu);
+    const double tcy = median(toolCycle), tw = median(toolWall), tc = median(toolCpu);
+    const double bp = median(barPaint);
+    const double hcy = median(hiddenCycle);
+    std::printf("series document: %d series, %lld characters, %d blocks of %d\n", kSeries,
+                static_cast<long long>(docSize), blocks, kBlock);
+    std::printf("rounds: %d, medians; all figures per block\n", kRounds);
+    std::printf("                 cycle      whole download   CPU\n");
+    std::printf("bare client  %8.1f us   %8.1f us      %8.1f us\n", bcy, bw, bc);
+    std::printf("tool window  %8.1f us   %8.1f us      %8.1f us\n", tcy, tw, tc);
+    std::printf("ratio        %8.2f      %8.2f         %8.2f\n", tcy / bcy, tw / bw, tc / bc);
+    std::printf("progress-bar repaints inside the tool's cycle: %.1f us/block; cycle without them "
+                "%.1f us, ratio %.2f\n", bp, tcy - bp, (tcy - bp) / bcy);
+    std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", hcy, hcy / bcy);
+    std::printf("goal: cycle ratio <= 1.5; the whole download also includes parsing and\n"
+                "displaying the 100 series once at the end\n");
+    std::printf("peak memory (max RSS): %ld KiB\n", peakRssKb());
+
+    simThread.quit();
+    simThread.wait();
+    return 0;
+}
