@@ -2,6 +2,8 @@
 // bytes on the wire, what the window shows for each reply, failures, block
 // transfers and the configuration tab's network buttons.
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -11,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cjson/cJSON.h>
+#include <cstring>
 #include <memory>
 
 #include "krvsimulator.h"
@@ -36,6 +39,19 @@ public:
     static QImage lampOn(const MainWindow &w) { return w.pixmapOn.toImage(); }
     static QImage lampOff(const MainWindow &w) { return w.pixmapOff.toImage(); }
     static bool uploadTextHeld(const MainWindow &w) { return w.m_jsonText != nullptr; }
+    // The send button's work from the point where the document text exists,
+    // for texts shorter than any configuration the tab can produce.
+    static void uploadText(MainWindow &w, const QByteArray &text)
+    {
+        krv::setRequest(w.m_iphdr, 15, 2, 1);
+        w.releaseUploadText();
+        w.m_jsonText = static_cast<char *>(cJSON_malloc(size_t(text.size()) + 1));
+        std::memcpy(w.m_jsonText, text.constData(), size_t(text.size()) + 1);
+        w.m_fsize = w.m_fmax = text.size() + 2;
+        w.m_pD = w.m_jsonText;
+        if (w.buildUploadBlock() > 0)
+            w.getServer(&w.m_iphdr, w.m_payload);
+    }
     static QByteArray settingsText(MainWindow &w)
     {
         char *t = w.settingsCreateJson();
@@ -85,6 +101,32 @@ QString failureText(const QString &addr)
 QString successText(const QString &addr)
 {
     return QStringLiteral("IP ") + addr + QStringLiteral(" Verbindung hergestellt.");
+}
+
+// Pads the configuration the window would write to exactly length bytes by
+// filling the gateway field, whose text the document carries unchanged.
+bool padConfiguration(MainWindow &w, int length)
+{
+    auto *gw = w.findChild<QPlainTextEdit *>("plainTextIpGw");
+    gw->setPlainText(QString());
+    const int base = KrvTestProbe::settingsText(w).size();
+    if (base > length) {
+        qWarning() << "configuration is already" << base << "bytes";
+        return false;
+    }
+    gw->setPlainText(QString(length - base, QLatin1Char('x')));
+    return KrvTestProbe::settingsText(w).size() == length;
+}
+
+struct Frame {
+    int cmd, dev, val;
+    QByteArray len;
+    QByteArray payload;
+};
+Frame splitFrame(const QByteArray &raw)
+{
+    const krv::Reply r = krv::decodeReply(raw);   // same layout; missing bytes read as zero
+    return {r.cmd, r.device, r.value, raw.mid(3, 6), raw.mid(9)};
 }
 
 QByteArray letters(int n)
@@ -230,6 +272,21 @@ private slots:
         QTEST(rig.find<QLabel>("labelVersionKRV")->text(), "version");
         QVERIFY(KrvTestProbe::answered(*rig.w));
         QCOMPARE(rig.sim.requests().size(), 2);   // the version reply counted: serial asked too
+    }
+
+    void lampReply()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        rig.sim.setLampState(0);
+        KrvTestProbe::send(*rig.w, 11, 1, 0);
+        QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
+        rig.sim.setLampState(1);
+        KrvTestProbe::send(*rig.w, 11, 1, 0);
+        QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+        rig.sim.setLampState(7);
+        KrvTestProbe::send(*rig.w, 11, 1, 0);
+        QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
     }
 
     void garbageReplyChangesNothing()
@@ -410,6 +467,165 @@ private slots:
         QCOMPARE(KrvTestProbe::seriesBuffer(*rig.w), doc);
         QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 1);
         QCOMPARE(rig.statusText(), successText("127.0.0.1"));
+    }
+
+    void uploadFrames_data()
+    {
+        QTest::addColumn<bool>("viaButton");
+        QTest::addColumn<int>("textLength");
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<QList<QByteArray>>("lengths");
+        // Texts shorter than any configuration the tab writes enter where the
+        // document text exists; the rest is the window's chain and the wire.
+        QTest::newRow("509 in one frame") << false << 509 << QList<int>{1, 100}
+                                          << QList<QByteArray>{"001022", "000000"};
+        QTest::newRow("510 fills one frame") << false << 510 << QList<int>{1, 100}
+                                             << QList<QByteArray>{"001023", "000000"};
+        QTest::newRow("1500 worked example") << false << 1500 << QList<int>{1, 3, 3, 100}
+                                             << QList<QByteArray>{"001023", "001023", "000956", "000000"};
+        QTest::newRow("button, 2000") << true << 2000 << QList<int>{1, 3, 3, 3, 100}
+                                      << QList<QByteArray>{"001023", "001023", "001023", "000932", "000000"};
+        QTest::newRow("button, four full blocks") << true << 2046 << QList<int>{1, 3, 3, 3, 100}
+                                                  << QList<QByteArray>{"001023", "001023", "001023", "001023", "000000"};
+        QTest::newRow("button, one byte over") << true << 2047 << QList<int>{1, 3, 3, 3, 3, 100}
+                                               << QList<QByteArray>{"001023", "001023", "001023", "001023", "000002", "000000"};
+    }
+    void uploadFrames()
+    {
+        QFETCH(bool, viaButton);
+        QFETCH(int, textLength);
+        QFETCH(QList<int>, values);
+        QFETCH(QList<QByteArray>, lengths);
+        Rig rig;
+        QVERIFY(rig.start());
+        QByteArray text;
+        if (viaButton) {
+            rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->setChecked(true);   // by hand, as an operator may
+            QVERIFY(padConfiguration(*rig.w, textLength));
+            text = KrvTestProbe::settingsText(*rig.w);
+            rig.sim.clearRequests();
+            rig.click("pushButtonSetSettings_2");
+        } else {
+            text = letters(textLength);
+            rig.sim.clearRequests();
+            KrvTestProbe::uploadText(*rig.w, text);
+        }
+
+        const QList<QByteArray> got = rig.sim.requests();
+        QCOMPARE(got.size(), values.size());
+        QByteArray chars;
+        for (int i = 0; i < got.size(); ++i) {
+            const Frame f = splitFrame(got[i]);
+            QCOMPARE(f.cmd, 15);
+            QCOMPARE(f.dev, 2);
+            QCOMPARE(f.val, values[i]);
+            QCOMPARE(f.len, lengths[i]);
+            // A full block carries 1024 characters under the length 1023.
+            const int n = f.len.toInt();
+            QCOMPARE(f.payload.size(), n + (n & 1));
+            chars += f.payload;
+        }
+        QCOMPARE(krv::decodePayload(chars), text + QByteArray(2, '\0'));
+        QCOMPARE(rig.sim.storedConfig(), text);
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral("Konfiguration gesendet. "));
+        QVERIFY(rig.find<QCheckBox>("checkBoxSettingsSaved")->isChecked());
+        QCOMPARE(rig.find<QPlainTextEdit>("plainTextConfig")->toPlainText(), QStringLiteral("Konfiguration zu KRV gesendet."));
+        if (viaButton) {
+            auto *bar = rig.find<QProgressBar>("progressBarNet");
+            QCOMPARE(bar->maximum(), textLength + 2);
+            QCOMPARE(bar->value(), textLength + 2);
+        }
+        QVERIFY(!KrvTestProbe::uploadTextHeld(*rig.w));
+    }
+
+    void uploadRetry_data()
+    {
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QList<int>>("frameOf");   // which block each request carried
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("acknowledgement frame fails once") << 1 << 1 << QList<int>{0, 1, 1, 2, 3, 4} << true;
+        QTest::newRow("fails twice: given up") << 1 << 2 << QList<int>{0, 1, 1} << false;
+        QTest::newRow("first frame fails: no retry") << 0 << 1 << QList<int>{0} << false;
+    }
+    void uploadRetry()
+    {
+        QFETCH(int, skip);
+        QFETCH(int, failures);
+        QFETCH(QList<int>, frameOf);
+        Rig rig;
+        QVERIFY(rig.start());
+        rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->setChecked(true);
+        QVERIFY(padConfiguration(*rig.w, 2000));
+        const QByteArray text = KrvTestProbe::settingsText(*rig.w);
+        rig.sim.clearRequests();
+        rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply, 0, skip, failures);
+        rig.click("pushButtonSetSettings_2");
+
+        const QList<QByteArray> got = rig.sim.requests();
+        QCOMPARE(got.size(), frameOf.size());
+        // Every request is the frame of the block it stands for; a retry repeats it byte for byte.
+        QList<QByteArray> distinct;
+        for (int i = 0; i < got.size(); ++i) {
+            if (frameOf[i] == distinct.size())
+                distinct << got[i];
+            QCOMPARE(got[i], distinct[frameOf[i]]);
+        }
+        QFETCH(bool, stored);
+        QCOMPARE(rig.sim.storedConfig(), stored ? text : QByteArray());
+        if (!stored)
+            QCOMPARE(rig.statusText(), failureText("127.0.0.1"));
+        QVERIFY(!KrvTestProbe::uploadTextHeld(*rig.w));
+    }
+
+    void uploadRefusedWithoutConfiguration()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->setChecked(false);
+        rig.sim.clearRequests();
+        rig.click("pushButtonSetSettings_2");
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral("Bitte erst eine Konfiguration laden!"));
+        QCOMPARE(rig.sim.requests(), QList<QByteArray>{});
+    }
+
+    void configurationDownloadFillsTab()
+    {
+        Rig rig;
+        rig.sim.setBlockSize(300);
+        QVERIFY(rig.start());
+        rig.find<QCheckBox>("checkBoxSettingsSaved")->setChecked(true);
+        rig.click("pushButtonGetSettings_2");
+        QCOMPARE(KrvTestProbe::configBuffer(*rig.w), rig.sim.configDocument());
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral("Konfiguration geladen. "));
+        // The address that reached the instrument, not the one in its document.
+        QCOMPARE(rig.find<QPlainTextEdit>("plainTextIpAddress")->toPlainText(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 0);
+        QVERIFY(rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
+        QVERIFY(!rig.find<QCheckBox>("checkBoxSettingsSaved")->isChecked());
+    }
+
+    void configurationRoundTrip()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        rig.click("pushButtonGetSettings_2");
+        QVERIFY(rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
+        rig.find<QPlainTextEdit>("plainTextTemplName")->setPlainText("Rundreise");
+        rig.click("pushButtonSetSettings_2");
+        const QByteArray stored = rig.sim.storedConfig();
+        QVERIFY(stored.contains("\"Rundreise\""));
+
+        // The same document as the tool saves to a file.
+        const QString dir = rig.settings.path() + "/saved";
+        QVERIFY(QDir().mkpath(dir));
+        krvtest::acceptNextFileDialog(dir);
+        rig.click("pushButtonSetSettings_3");
+        const QStringList files = QDir(dir).entryList({"config_*.jsn"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile f(dir + "/" + files.first());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), stored);
     }
 
     void delayMsKeepsEventsFlowing()
