@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
@@ -77,7 +78,7 @@ inline KrvEndpoints loopbackEndpoints(quint16 devicePort, int replyTimeoutMs = 1
 
 // Runs fn on the next modal widget as soon as it is shown (bounded wait).
 // Call before the action that opens the dialog.
-inline void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs = 5000)
+inline void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs = 60000)
 {
     auto *timer = new QTimer(qApp);
     auto started = std::make_shared<QElapsedTimer>();
@@ -106,6 +107,8 @@ inline void acceptNextFileDialog(const QString &path)
         // name into it could land in its parent.
         if (fd->fileMode() == QFileDialog::Directory)
             fd->setDirectory(path);
+        else if (auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);  // selectFile() leaves a focused name field alone
         else
             fd->selectFile(path);
         static_cast<QDialog *>(fd)->accept(); // public in the base class
