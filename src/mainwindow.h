@@ -38,6 +38,7 @@ QT_END_NAMESPACE
 
 class RecentFiles;
 struct DeviceExchange;
+namespace krv { struct SeriesExportInfo; }
 
 // Where the tool reaches the instrument and listens for it. The shipped tool
 // always uses the defaults; tests hand in free loopback ports and short bounds.
@@ -171,6 +172,7 @@ private:
     bool parseOneSerie(const char *text);
     bool seriesCreateCsv(const QString &path);   // false: not written, reported
     bool serieWriteTxtFile();
+    krv::SeriesExportInfo seriesExportInfo() const;  // units and instrument identity for the exports
 
     // ---- firmware (images and transfer) ----
     bool openBinFile();

@@ -256,7 +256,7 @@ bool MainWindow::parseOneSerie(const char *text)
     return true;
 }
 
-bool MainWindow::seriesCreateCsv(const QString &path)
+krv::SeriesExportInfo MainWindow::seriesExportInfo() const
 {
     krv::SeriesExportInfo info;
     info.unitE = m_unite;
@@ -264,6 +264,12 @@ bool MainWindow::seriesCreateCsv(const QString &path)
     info.unitP = m_unitp;
     info.serialNumber = krv::fieldBytes(m_serialNumber);
     info.fwVersion = m_fwVersion.toUtf8();
+    return info;
+}
+
+bool MainWindow::seriesCreateCsv(const QString &path)
+{
+    const krv::SeriesExportInfo info = seriesExportInfo();
     if (!writeWhole(path, krv::seriesCsv(m_series, info))) {
         qDebug().noquote() << "JSN: ERR: file failed" << path;
         statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
@@ -291,12 +297,7 @@ bool MainWindow::serieWriteTxtFile()
     if (ui->spinBoxSerie->value() == r + 1)
         ui->label_SerName->setText(QString::fromUtf8(krv::fieldBytes(m_series.serie[r].serName)));
 
-    krv::SeriesExportInfo info;
-    info.unitE = m_unite;
-    info.unitT = m_unitt;
-    info.unitP = m_unitp;
-    info.serialNumber = krv::fieldBytes(m_serialNumber);
-    info.fwVersion = m_fwVersion.toUtf8();
+    const krv::SeriesExportInfo info = seriesExportInfo();
     if (!writeWhole(path, krv::serieTxt(m_series.serie[r], info, now))) {
         qDebug().noquote() << "TXT: ERR: file failed" << path;
         statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
