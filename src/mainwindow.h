@@ -3,6 +3,7 @@
 // member functions are spread over one source file per subsystem:
 //   mainwindow_shell.cpp      start-up, frame, preferences, file commands
 //   mainwindow_devicelink.cpp request/reply exchange and connection panel
+//   mainwindow_remote.cpp     server for series pushed by the instrument
 //   mainwindow_config.cpp     configuration document and tab
 //   mainwindow_series.cpp     series document, tab and exports
 //   mainwindow_firmware.cpp   firmware images and transfer
@@ -135,6 +136,9 @@ private slots:
     void on_pushButtonGetSeries_2_clicked();
     void on_pushButtonSaveSeries_clicked();
     void on_pushButtonClearSeries_2_clicked();
+
+    // ---- remote series receiver ----
+    void stopRemote();
 
 private:
     friend class KrvTestProbe;  // tests read the model through this
