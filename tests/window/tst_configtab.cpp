@@ -69,6 +69,7 @@ struct ConfigTab {
 
     ConfigTab()
     {
+        QVERIFY(krvtest::waitForStartup(w));
         get<QTabWidget>("tabWidget")->setCurrentWidget(get<QWidget>("tab_conf"));
     }
 
