@@ -208,6 +208,7 @@ private slots:
         }
         {
             MainWindow w(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+            QVERIFY(krvtest::waitForStartup(w));
             auto *list = w.findChild<RecentFiles *>();
             QVERIFY(list);
             QCOMPARE(list->maxFiles(), expectedMax);
