@@ -759,5 +759,13 @@ Version:</source>
         <source>hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

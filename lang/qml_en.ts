@@ -760,5 +760,13 @@ Version:</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>no backup could be written: %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Series not loaded: the document is too large.</translation>
+    </message>
 </context>
 </TS>

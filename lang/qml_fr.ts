@@ -760,5 +760,13 @@ Version :</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>aucune copie de sauvegarde n&apos;a pu être écrite : %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Séries non chargées : le document est trop volumineux.</translation>
+    </message>
 </context>
 </TS>

@@ -760,5 +760,13 @@ Versione:</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>impossibile scrivere una copia di sicurezza: %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Serie non caricate: il documento è troppo grande.</translation>
+    </message>
 </context>
 </TS>
