@@ -139,6 +139,12 @@ private slots:
 
     // ---- remote series receiver ----
     void stopRemote();
+    void on_pushButtonSetRemote_clicked();
+    void on_pushButtonPath_clicked();
+    void serverConnected();
+    void appendToSocketList(QTcpSocket *socket);
+    void serverDisconnected();
+    void serverReceiveData();
 
 private:
     friend class KrvTestProbe;  // tests read the model through this
@@ -163,6 +169,11 @@ private:
     void uploadAckStep(DeviceExchange *ex);
     int buildUploadBlock();
     void releaseUploadText();
+
+    // ---- remote series receiver ----
+    bool isInstrumentPeer(const QHostAddress &peer) const;
+    void releasePushConnection(QTcpSocket *socket);
+    void takePushedSeries(const QByteArray &file);
 
     // ---- configuration ----
     bool openJsonFile(eFileSource src);
