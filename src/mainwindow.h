@@ -174,6 +174,7 @@ private:
     bool isInstrumentPeer(const QHostAddress &peer) const;
     void releasePushConnection(QTcpSocket *socket);
     void takePushedSeries(const QByteArray &file);
+    void detachPushConnections();      // the window is going: connections report nothing more
 
     // ---- configuration ----
     bool openJsonFile(eFileSource src);

@@ -114,6 +114,14 @@ void MainWindow::releasePushConnection(QTcpSocket *socket)
         socket->deleteLater();
 }
 
+void MainWindow::detachPushConnections()
+{
+    for (QTcpSocket *socket : std::as_const(connection_set))
+        socket->disconnect(this);
+    if (Server)
+        Server->disconnect(this);
+}
+
 bool MainWindow::isInstrumentPeer(const QHostAddress &peer) const
 {
     const QString wanted = m_ip_addr.trimmed();

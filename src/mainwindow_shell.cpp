@@ -167,6 +167,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
 MainWindow::~MainWindow()
 {
+    detachPushConnections();
     saveSettings();
     delete ui;
 }
