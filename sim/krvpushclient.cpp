@@ -179,6 +179,8 @@ void KrvPushClient::queueSeries(const QByteArray &document)
     const qsizetype cut = faulty && m_fault == Fault::CloseMidFile ? data.size() / 2 : data.size();
     for (qsizetype i = 0; i < cut; i += m_chunk)
         m_queue.append({data.mid(i, std::min<qsizetype>(m_chunk, cut - i))});
+    if (cut > 0)
+        m_queue.last().lastData = true;
     if (cut < data.size()) {
         m_queue.append({QByteArray(), true});
         return;
@@ -200,11 +202,11 @@ void KrvPushClient::pump()
         m_socket->disconnectFromHost();
         return;
     }
-    if (m_current.series >= 0)
-        emit lastDataSent();
     m_waiting = true;
     m_socket->write(m_current.bytes);
     m_socket->flush();
+    if (m_current.lastData)
+        emit lastDataSent();
     m_ackTimer->start();
     emit messageSent(m_current.bytes);
 }

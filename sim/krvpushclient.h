@@ -82,7 +82,7 @@ signals:
     void ready();
     void messageSent(const QByteArray &message);
     void seriesPushed(int index, const QByteArray &document);
-    void lastDataSent();                            // the completing message of a series is about to go out
+    void lastDataSent();                            // the last data bytes of a series were handed to the socket
     void offReceivedFromPc();
     void ackMissing();
     void closed();
@@ -92,6 +92,7 @@ private:
         QByteArray bytes;
         bool close = false;
         int series = -1;          // completes this series when acknowledged
+        bool lastData = false;    // the last data bytes of a series
         QByteArray document;
     };
     void onConnected();
