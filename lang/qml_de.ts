@@ -759,5 +759,49 @@ Version:</source>
         <source>hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -760,5 +760,49 @@ Version :</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>on</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation>Le serveur est prêt.</translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation>Serveur arrêté.</translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation>Connexion de %1 refusée : ce n&apos;est pas le KRV (%2).</translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation>.ping ok.</translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation>Série refusée : longueur annoncée %1 octets, 0 à %2 octets autorisés !</translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation>Série illisible : aucun fichier écrit !</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation>Aucun dossier distant choisi : série affichée mais pas enregistrée !</translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation>La série n&apos;a pas pu être enregistrée dans %1 !</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation>Aucun dossier distant choisi : série non enregistrée !</translation>
+    </message>
 </context>
 </TS>

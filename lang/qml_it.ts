@@ -760,5 +760,49 @@ Versione:</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>on</source>
+        <translation>attivo</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>disattivo</translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation>Il server è pronto.</translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation>Server terminato.</translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation>Connessione da %1 rifiutata: non è il KRV (%2).</translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation>.ping ok.</translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation>Serie rifiutata: lunghezza annunciata %1 byte, consentiti da 0 a %2 byte!</translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation>Serie non leggibile: nessun file scritto!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation>Nessuna cartella remota scelta: serie visualizzata ma non salvata!</translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation>Impossibile salvare la serie in %1!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation>Nessuna cartella remota scelta: serie non salvata!</translation>
+    </message>
 </context>
 </TS>
