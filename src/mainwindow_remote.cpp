@@ -63,11 +63,8 @@ void MainWindow::on_pushButtonSetRemote_clicked()
     ui->label_pcip->setText(pcAddress);
 
     const QByteArray text = pcAddress.toLatin1();
-    m_iphdr.cmd = krv::CMD_REMOTE;
-    m_iphdr.device = krv::DEV_INSTRUMENT;
-    m_iphdr.value = IP_VALUE_ON;
     m_fsize = text.size();
-    m_fmax = krv::buildTextPayload(text, m_iphdr, m_payload);
+    m_fmax = krv::buildRemoteRequest(text, m_iphdr, m_payload);
     getServer(&m_iphdr, m_payload);  // the reply says nothing we use
 }
 

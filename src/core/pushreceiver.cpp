@@ -83,6 +83,12 @@ PushActions receivePushed(PushReceiverState &s, const QByteArray &message)
     return a;
 }
 
+int buildRemoteRequest(const QByteArray &pcAddress, ipheader_t &hdr, char (&payload)[kPayloadBufSize])
+{
+    setRequest(hdr, CMD_REMOTE, DEV_INSTRUMENT, IP_VALUE_ON);
+    return buildTextPayload(pcAddress, hdr, payload);
+}
+
 QString numberedPath(const QString &path, int n)
 {
     if (n < 2)

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "protocol.h"
+
 namespace krv {
 
 // A pushed series is a few kilobytes; anything announced beyond this is
@@ -50,6 +52,11 @@ qint64 announcedLength(const QByteArray &message);
 
 // Runs one message through the receiver.
 PushActions receivePushed(PushReceiverState &s, const QByteArray &message);
+
+// Command 21 telling the instrument where to push: header 21/1/1, the
+// address text nibble-encoded with the length field for it ("000000" and no
+// payload without an address). Returns the length written.
+int buildRemoteRequest(const QByteArray &pcAddress, ipheader_t &hdr, char (&payload)[kPayloadBufSize]);
 
 // path with "-<n>" put before the suffix of its file name (the part from the
 // last '.'), or appended when the name has none. n below 2 gives path.

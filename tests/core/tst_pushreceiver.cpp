@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 #include "pushreceiver.h"
 
 namespace {
@@ -164,6 +166,28 @@ private slots:
         QFETCH(QByteArray, message);
         QFETCH(qint64, length);
         QCOMPARE(krv::announcedLength(message), length);
+    }
+
+    void remoteRequest_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("no address") << QByteArray() << QByteArray("\x15\x01\x01" "000000");
+        QTest::newRow("address") << QByteArray("10.1.2.3")
+                                 << QByteArray("\x15\x01\x01" "000016"
+                                               "\x13\x11\x13\x10\x12\x1e\x13\x11\x12\x1e\x13\x12\x12\x1e\x13\x13");
+    }
+
+    void remoteRequest()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(QByteArray, wire);
+        ipheader_t h{};
+        std::memcpy(h.len, "001023", 6);  // left by an earlier data frame
+        char payload[krv::kPayloadBufSize] = "stale";
+        const int n = krv::buildRemoteRequest(address, h, payload);
+        QCOMPARE(n, 2 * address.size());
+        QCOMPARE(krv::frameBytes(h, payload), wire);
     }
 
     void numberedPath_data()
