@@ -167,6 +167,7 @@ int main(int argc, char *argv[])
     e.replyTimeoutMs = 1500;
     push.setPushPort(e.pushPort);
     MainWindow w(nullptr, e);
+    runUntil([&]() { return !w.startupQueriesPending(); }, 10000);
     w.findChild<QPushButton *>(QStringLiteral("pushButtonSetRemote"))->click();
     if (!runUntil([&]() { return push.isReady(); }, 10000)) {
         std::fprintf(stderr, "bench_remote: the instrument did not connect back\n");

@@ -108,6 +108,8 @@ struct Rig {
         KrvEndpoints e = krvtest::loopbackEndpoints(sim.devicePort());
         e.pushPort = pushPort;
         w = std::make_unique<MainWindow>(nullptr, e);
+        if (!krvtest::waitForStartup(*w))
+            qFatal("the window's start-up queries got no answer");
     }
     template <typename T>
     T *get(const char *name) const
