@@ -102,10 +102,8 @@ public:
     QList<QByteArray> remoteAddresses() const;      // PC addresses sent with 21
     int openConnections() const;                    // accepted and not yet closed
 
+    // Remote push: KrvPushClient (attach it) connects back after a 21 request.
     // Extension points, not built yet:
-    //  - remote push: after a 21 request, connect back to the requesting
-    //    peer's address (never the announced one unless an option says so) on
-    //    the push port and speak the pushed-connection protocol.
     //  - TFTP: a UDP server taking the three firmware images, then a restart
     //    during which the device link refuses connections.
 
@@ -116,6 +114,8 @@ signals:
     void configStored(const QByteArray &document);
     void seriesDeleted();
     void remoteModeRequested(const QByteArray &pcAddress);
+    // The same, with the address the request came from (KrvPushClient connects back there).
+    void remoteModeRequestedFrom(const QHostAddress &peer, const QByteArray &pcAddress);
 
 private:
     struct Connection;

@@ -147,6 +147,12 @@ private slots:
 
     // ---- remote series receiver ----
     void stopRemote();
+    void on_pushButtonSetRemote_clicked();
+    void on_pushButtonPath_clicked();
+    void serverConnected();
+    void appendToSocketList(QTcpSocket *socket);
+    void serverDisconnected();
+    void serverReceiveData();
 
 private:
     friend class KrvTestProbe;  // tests read the model through this
@@ -167,6 +173,12 @@ private:
     void showUploadSent();
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
+
+    // ---- remote series receiver ----
+    bool isInstrumentPeer(const QHostAddress &peer) const;
+    void releasePushConnection(QTcpSocket *socket);
+    void takePushedSeries(const QByteArray &file);
+    void detachPushConnections();      // the window is going: connections report nothing more
 
     // ---- configuration ----
     bool openJsonFile(eFileSource src);

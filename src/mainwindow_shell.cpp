@@ -169,6 +169,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
 MainWindow::~MainWindow()
 {
+    detachPushConnections();
     saveSettings();
     delete ui;
 }
