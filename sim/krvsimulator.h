@@ -83,6 +83,10 @@ public:
 
     Q_INVOKABLE bool start();                       // listen; false if that fails
     Q_INVOKABLE void stop();
+    // The instrument restarts (after a firmware update): connections are
+    // refused for downMs, then it listens again on the same port and, when
+    // newVersion >= 0, reports that version.
+    void restart(int downMs, int newVersion = -1);
     bool isListening() const;
     quint16 devicePort() const;                     // the bound port after start()
     QHostAddress address() const;
@@ -103,8 +107,7 @@ public:
     //  - remote push: after a 21 request, connect back to the requesting
     //    peer's address (never the announced one unless an option says so) on
     //    the push port and speak the pushed-connection protocol.
-    //  - TFTP: a UDP server taking the three firmware images, then a restart
-    //    during which the device link refuses connections.
+    //  - TFTP: see KrvTftpServer, which calls restart() after the third image.
 
 signals:
     // A complete request arrived on connection number index (0-based, as in

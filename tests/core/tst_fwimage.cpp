@@ -158,4 +158,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestFirmware)
-#include "tst_firmware.moc"
+#include "tst_fwimage.moc"
