@@ -759,5 +759,73 @@ Version:</source>
         <source>hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Open Firmware image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>Firmware Datei ok.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>Keine Firmware -Datei gefunden</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>Datei Übertragung komplett</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Update komplett, vask KRV wird geflasht und neu gestartet. Bitte warten...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>vask KRV wird neu gestartet.</translation>
+    </message>
 </context>
 </TS>

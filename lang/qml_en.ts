@@ -760,5 +760,73 @@ Version:</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>Open Firmware image</source>
+        <translation>Open firmware image</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>Firmware file too short: %1 bytes, the header alone has 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware of</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>Firmware file ok.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>No firmware file found</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>Update files must be downloaded first.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Firmware file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Firmware file %1 has changed since it was checked, please load it again.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Error during transfer, please repeat.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Get --- Block : %d --- RecvBytes : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>File transfer complete</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>file %d --- SendBytes : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Update complete, KRV is being flashed and restarted. Please wait...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>File transfer %d complete</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>OPCODE ERROR! Please check your file name!</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE UNKNOWN!</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>KRV has restarted.</translation>
+    </message>
 </context>
 </TS>

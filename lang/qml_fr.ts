@@ -760,5 +760,73 @@ Version :</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>Open Firmware image</source>
+        <translation>Ouvrir l&apos;image du firmware</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>Fichier firmware trop court : %1 octets, l&apos;en-tête seul en compte 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware de</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>Fichier firmware OK.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>Aucun fichier firmware trouvé</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>Les fichiers de mise à jour doivent d&apos;abord être chargés.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Le fichier firmware %1 ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Le fichier firmware %1 a changé depuis sa vérification, veuillez le recharger.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Erreur de transmission, veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Reçu --- Bloc : %d --- Octets reçus : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>Transfert du fichier terminé</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>fichier %d --- octets envoyés : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Mise à jour terminée, le KRV est flashé et redémarré. Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>Transfert du fichier %d terminé</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>ERREUR D&apos;OPCODE ! Veuillez vérifier le nom du fichier !</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE INCONNU !</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>Le KRV a redémarré.</translation>
+    </message>
 </context>
 </TS>

@@ -760,5 +760,73 @@ Versione:</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>Open Firmware image</source>
+        <translation>Apri immagine firmware</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>File firmware troppo corto: %1 byte, la sola intestazione ne ha 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware di</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>File firmware ok.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>Nessun file firmware trovato</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>I file di aggiornamento devono prima essere caricati.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Il file firmware %1 non può essere letto.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Il file firmware %1 è cambiato dopo la verifica, ricaricarlo.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Errore durante la trasmissione, ripetere.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Ricevuto --- Blocco : %d --- Byte ricevuti : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>Trasferimento file completato</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>file %d --- byte inviati : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Aggiornamento completato, il KRV viene flashato e riavviato. Attendere prego...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>Trasferimento file %d completato</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>ERRORE OPCODE! Controllare il nome del file!</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE SCONOSCIUTO!</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>Il KRV è stato riavviato.</translation>
+    </message>
 </context>
 </TS>

@@ -14,11 +14,21 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QLoggingCategory>
 #include <QStatusBar>
 #include <QUdpSocket>
 #include <cstring>
 
+// Lines written for each block go through their own category: switched off,
+// they cost nothing (plain debug lines are formatted even when not shown).
+Q_LOGGING_CATEGORY(lcTftp, "tftp")
+
 namespace {
+
+// The running count and the progress bar are redrawn at most this often:
+// painting them for each of up to 4,097 blocks would cost more than the
+// transfer itself.
+constexpr int kProgressIntervalMs = 50;
 
 const QString kButtonComplete = QStringLiteral("background-color: rgb(143, 240, 164)");
 const QString kButtonIncomplete = QStringLiteral("background-color: rgb(154, 153, 150)");
@@ -299,8 +309,8 @@ void MainWindow::sendDataMsg(qint16 block, const QHostAddress &peer, quint16 por
         return;   // no transfer: nothing is built from a file that is not open
     send_data_bytes = m_tftp.bytesSent();
     const qint64 sent = udpSocketClient->writeDatagram(packet, peer, port);
-    qDebug() << "send_data.block :" << quint16(block);
-    qDebug() << "WRD : " << sent << " bytes had been sent!";
+    qCDebug(lcTftp) << "send_data.block :" << quint16(block);
+    qCDebug(lcTftp) << "WRD : " << sent << " bytes had been sent!";
 }
 
 void MainWindow::sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port)
@@ -366,11 +376,14 @@ void MainWindow::handleTftpStep(const krv::TftpStep &step)
 
     switch (step.event) {
     case krv::TftpEvent::BlockSent: {
-        qDebug() << "OPCODE_ACK";
+        qCDebug(lcTftp) << "OPCODE_ACK";
         wrq_block_no = step.dataBlock;
-        ui->label_status->setText(withNumbers(tr("file %d --- SendBytes : %d ---"), {m_binUpdate + 1, send_data_bytes}));
-        const float part = send_file_size > 0 ? float(send_data_bytes) / float(send_file_size) : 1.0f;
-        ui->progressBarNet->setValue(int(1.0f + part * 100.0f));
+        if (step.dataBlock == 1 || !m_progressShown.isValid() || m_progressShown.elapsed() >= kProgressIntervalMs) {
+            m_progressShown.start();
+            ui->label_status->setText(withNumbers(tr("file %d --- SendBytes : %d ---"), {m_binUpdate + 1, send_data_bytes}));
+            const float part = send_file_size > 0 ? float(send_data_bytes) / float(send_file_size) : 1.0f;
+            ui->progressBarNet->setValue(int(1.0f + part * 100.0f));
+        }
         break;
     }
     case krv::TftpEvent::Complete:
