@@ -291,6 +291,7 @@ private:
     krv::TftpWriteSession m_tftp;
     QFile *rFile = nullptr;                     // receive side: never opened by this tool
     int m_krvResetCnt = 0;
+    bool m_restartQueryWaiting = false;         // a version query of the restart watch is out
     QElapsedTimer m_progressShown;              // when the transfer's progress was last shown
     quint8 m_binStatus = 0;
     quint8 m_binUpdate = 0;

@@ -454,12 +454,14 @@ void MainWindow::timerUpdate()
                 ui->progressBarNet->reset();
                 ui->label_status->setText(tr("KRV is rebooted"));
                 m_binUpdate = 0;
-            } else if (m_krvResetCnt <= 0) {
+            } else if (m_krvResetCnt <= 0 && !m_restartQueryWaiting) {
                 qDebug() << "Get version";
-                // Counted down before asking: ticks that run while the query
-                // waits must not ask again.
+                // Ticks run while the query waits for the instrument (up to the
+                // connection bound); they must not ask a second time inside it.
                 m_krvResetCnt = 5;
+                m_restartQueryWaiting = true;
                 sendQuery(18);
+                m_restartQueryWaiting = false;
             }
             --m_krvResetCnt;
             break;
