@@ -827,5 +827,17 @@ Version:</source>
         <source>KRV is rebooted</source>
         <translation>vask KRV wird neu gestartet.</translation>
     </message>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -828,5 +828,17 @@ Version:</translation>
         <source>KRV is rebooted</source>
         <translation>KRV has restarted.</translation>
     </message>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>no backup could be written: %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Series not loaded: the document is too large.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation>Transfer cancelled: the document is too large!</translation>
+    </message>
 </context>
 </TS>

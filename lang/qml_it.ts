@@ -828,5 +828,17 @@ Versione:</translation>
         <source>KRV is rebooted</source>
         <translation>Il KRV è stato riavviato.</translation>
     </message>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>impossibile scrivere una copia di sicurezza: %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Serie non caricate: il documento è troppo grande.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation>Trasferimento interrotto: il documento è troppo grande!</translation>
+    </message>
 </context>
 </TS>

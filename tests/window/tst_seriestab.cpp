@@ -50,6 +50,8 @@ QString labelText(MainWindow &w, const char *name) { return widget<QLabel>(w, na
 std::unique_ptr<MainWindow> makeWindow()
 {
     auto w = std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+    if (!krvtest::waitForStartup(*w))
+        qWarning("start-up queries did not end");
     widget<QTabWidget>(*w, "tabWidget")->setCurrentWidget(widget<QWidget>(*w, "tab_serie"));
     return w;
 }
@@ -145,6 +147,7 @@ private slots:
     void moreThanHundredSeries();
     void rejectedDocumentChangesNothing_data();
     void rejectedDocumentChangesNothing();
+    void browsingToUnsetNamesShowsThemEmpty();
 
     void saveBeforeLoad();
     void saveWritesCsv();
@@ -277,6 +280,8 @@ void TestSeriesTab::rejectedDocumentChangesNothing_data()
                              << "Serienversion \"krv2023\" wird nicht unterstützt!";
     QTest::newRow("KRV2024 on a fresh tab") << document({good}, "\"unitE\":1,").replace("KRV2023", "KRV2024") << false
                                             << "nicht unterstützt";
+    QTest::newRow("above 8 MiB") << document({good}, "\"unitE\":1,") + QByteArray(8 * 1024 * 1024, ' ') << true
+                                 << "zu groß";
 }
 
 void TestSeriesTab::rejectedDocumentChangesNothing()
@@ -324,6 +329,42 @@ void TestSeriesTab::rejectedDocumentChangesNothing()
     QVERIFY(w->openFile(writeFile(data, "again.jsn", threeSeries())));
     QCOMPARE(labelText(*w, "label_NbSer"), QStringLiteral("3"));
     QVERIFY(loaded->isChecked());
+}
+
+// A name the instrument never set (first byte 0xFF) keeps the label's text
+// only in the display right after a load; browsed to, it shows empty.
+void TestSeriesTab::browsingToUnsetNamesShowsThemEmpty()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    const QByteArray named = R"({"name":"Eins","uname":"Meier","glue":"Tesa","nbprobes":0})";
+    const QByteArray unset = "{\"name\":\"Zwei\",\"uname\":\"\xFF\",\"glue\":\"\xFF\",\"nbprobes\":0}";
+    QVERIFY(w->openFile(writeFile(data, "a.jsn", document({named, unset}))));
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
+    auto *spin = widget<QSpinBox>(*w, "spinBoxSerie");
+    spin->setValue(2);
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("Zwei"));
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QString());
+    QCOMPARE(labelText(*w, "label_serie_kleber"), QString());
+    spin->setValue(1);
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
+    QCOMPARE(labelText(*w, "label_serie_kleber"), QStringLiteral("Tesa"));
+
+    // right after a load, and after a pushed series, the text stays
+    QVERIFY(w->openFile(writeFile(data, "b.jsn", document({unset, named}))));
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("Zwei"));
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
+    QVERIFY(KrvTestProbe::push(*w, document({unset})));
+    QCOMPARE(spin->value(), 3);
+    QCOMPARE(labelText(*w, "label_serie_kleber"), QStringLiteral("Tesa"));
+
+    // a pushed text above the bound is refused with a word
+    const QByteArray before = KrvTestProbe::block(*w);
+    QVERIFY(!KrvTestProbe::push(*w, document({named}) + QByteArray(8 * 1024 * 1024, ' ')));
+    QVERIFY(KrvTestProbe::block(*w) == before);
+    QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("zu groß")),
+             qPrintable(w->statusBar()->currentMessage()));
 }
 
 void TestSeriesTab::saveBeforeLoad()
@@ -540,6 +581,7 @@ void TestSeriesTab::deleteAsksFirst()
     KrvSimulator sim;
     QVERIFY(sim.start());
     MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    QVERIFY(krvtest::waitForStartup(w));
     widget<QTabWidget>(w, "tabWidget")->setCurrentWidget(widget<QWidget>(w, "tab_serie"));
     auto *clear = widget<QPushButton>(w, "pushButtonClearSeries_2");
 
@@ -578,6 +620,7 @@ void TestSeriesTab::networkLoadOfSixtyBlocks()
     sim.setBlockSize(blockSize);
     QVERIFY(sim.start());
     MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    QVERIFY(krvtest::waitForStartup(w));
     auto *tabs = widget<QTabWidget>(w, "tabWidget");
     tabs->setCurrentIndex(0);
     widget<QCheckBox>(w, "checkBoxSeriesSaved")->setChecked(true);
@@ -597,16 +640,21 @@ void TestSeriesTab::networkLoadOfSixtyBlocks()
     QCOMPARE(requests.size(), 60);
     QCOMPARE(requests.first().left(3), QByteArray("\x0e\x03\x01"));
     QCOMPARE(requests.last().left(3), QByteArray("\x0e\x03\x03"));
-    QList<int> expected{0};  // the start resets the bar
-    for (int v = 2; v <= 100; v += 2)
-        expected.append(v);  // 58 next blocks: the bar stops at 100
+    // The bar is painted at most about once per frame, so it may skip steps
+    // of the 58 next blocks (2, 4, ... stopping at 100), never show others.
     QList<int> seen;
     for (const QList<QVariant> &args : std::as_const(steps))
         seen.append(args.at(0).toInt());
+    QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
+    QCOMPARE(seen.first(), 0);   // the start resets the bar
     // The switch to the series tab afterwards resets the bar, as entering
-    // the tab always does.
-    expected.append(0);
-    QCOMPARE(seen, expected);
+    // the tab always does; just before, the last block filled it.
+    QCOMPARE(seen.last(), 0);
+    QCOMPARE(seen.at(seen.size() - 2), 100);
+    for (int i = 1; i < seen.size() - 1; ++i) {
+        QVERIFY2(seen.at(i) > seen.at(i - 1) && seen.at(i) % 2 == 0 && seen.at(i) <= 100,
+                 qPrintable(QString::number(seen.at(i))));
+    }
 
     QCOMPARE(tabs->currentWidget(), widget<QWidget>(w, "tab_serie"));
     QCOMPARE(widget<QSpinBox>(w, "spinBoxSerie")->maximum(), 40);
@@ -631,6 +679,7 @@ void TestSeriesTab::networkLoadOfAnotherVersion()
     sim.setSeriesDocument(threeSeries("\"unitE\":1,").replace("KRV2023", "KRV2024"));
     QVERIFY(sim.start());
     MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    QVERIFY(krvtest::waitForStartup(w));
     widget<QTabWidget>(w, "tabWidget")->setCurrentWidget(widget<QWidget>(w, "tab_serie"));
     QVERIFY(w.openFile(writeFile(data, "series.jsn", document({seriesObject("Alt", 0, probes(5, 10))}))));
     const QByteArray before = KrvTestProbe::block(w);
