@@ -198,6 +198,16 @@ void KrvSimulator::stop()
     }
 }
 
+void KrvSimulator::restart(int downMs, int newVersion)
+{
+    stop();
+    QTimer::singleShot(std::max(0, downMs), this, [this, newVersion]() {
+        if (newVersion >= 0)
+            setVersion(newVersion);
+        start();
+    });
+}
+
 bool KrvSimulator::isListening() const { return m_server && m_server->isListening(); }
 quint16 KrvSimulator::devicePort() const { return m_port; }
 QHostAddress KrvSimulator::address() const { return m_address; }

@@ -86,6 +86,10 @@ public:
 
     Q_INVOKABLE bool start();                       // listen; false if that fails
     Q_INVOKABLE void stop();
+    // The instrument restarts (after a firmware update): connections are
+    // refused for downMs, then it listens again on the same port and, when
+    // newVersion >= 0, reports that version.
+    void restart(int downMs, int newVersion = -1);
     bool isListening() const;
     quint16 devicePort() const;                     // the bound port after start()
     QHostAddress address() const;
@@ -103,9 +107,7 @@ public:
     int openConnections() const;                    // accepted and not yet closed
 
     // Remote push: KrvPushClient (attach it) connects back after a 21 request.
-    // Extension points, not built yet:
-    //  - TFTP: a UDP server taking the three firmware images, then a restart
-    //    during which the device link refuses connections.
+    // TFTP: KrvTftpServer takes the images and calls restart() after the third.
 
 signals:
     // A complete request arrived on connection number index (0-based, as in

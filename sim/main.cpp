@@ -9,6 +9,7 @@
 
 #include "krvpushclient.h"
 #include "krvsimulator.h"
+#include "krvtftpserver.h"
 
 namespace {
 
@@ -76,6 +77,31 @@ bool parsePushFault(const QString &spec, KrvPushClient::Fault &kind, int &param)
     return true;
 }
 
+bool parseTftpFault(const QString &spec, KrvTftpServer::Fault &kind, int &block)
+{
+    static const QHash<QString, KrvTftpServer::Fault> kinds = {
+        {QStringLiteral("none"), KrvTftpServer::Fault::None},
+        {QStringLiteral("lost-ack"), KrvTftpServer::Fault::LostAck},
+        {QStringLiteral("silent"), KrvTftpServer::Fault::Silent},
+        {QStringLiteral("double-ack"), KrvTftpServer::Fault::DoubleAck},
+        {QStringLiteral("out-of-order"), KrvTftpServer::Fault::OutOfOrderAck},
+        {QStringLiteral("stranger"), KrvTftpServer::Fault::StrangerAck},
+        {QStringLiteral("error"), KrvTftpServer::Fault::ErrorPacket},
+    };
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    if (!kinds.contains(parts.value(0)))
+        return false;
+    kind = kinds.value(parts.value(0));
+    block = 1;
+    if (parts.size() > 1) {
+        bool ok = false;
+        block = parts[1].toInt(&ok);
+        if (!ok || block < 0 || block > 65535)
+            return false;
+    }
+    return true;
+}
+
 QString describe(const QByteArray &frame)
 {
     const QByteArray head = frame.left(9).toHex(' ');
@@ -93,7 +119,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("krv-sim"));
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("KRV instrument simulator (device link and remote push)."));
+    p.setApplicationDescription(QStringLiteral("KRV instrument simulator (device link, remote push and TFTP)."));
     p.addHelpOption();
     const QCommandLineOption optAddress("address", "Address to listen on (default 127.0.0.1).", "addr", "127.0.0.1");
     const QCommandLineOption optPort("device-port", "Device link TCP port (default 7; 0 lets the OS choose).", "port", "7");
@@ -121,12 +147,19 @@ int main(int argc, char *argv[])
         "Push fault: announce-more[:bytes], close-mid-file, garbage, over-long[:bytes].", "kind");
     const QCommandLineOption optPushFaultSkip("push-fault-skip", "Series to push normally before the push fault applies.", "n", "0");
     const QCommandLineOption optPushFaultCount("push-fault-count", "Series the push fault applies to (-1: all).", "n", "1");
+    const QCommandLineOption optTftpPort("tftp-port", "TFTP UDP port (default 69; 0 lets the OS choose).", "port", "69");
+    const QCommandLineOption optTftpFault("tftp-fault",
+        "TFTP fault at a block: lost-ack, silent, double-ack, out-of-order, stranger, error (e.g. lost-ack:3).", "kind");
+    const QCommandLineOption optTftpFaultWrite("tftp-fault-write", "Write request (0-based) the TFTP fault applies to (-1: all).", "n", "-1");
+    const QCommandLineOption optRestart("restart-ms", "Restart after the third image: device link down this long (default 5000).", "ms", "5000");
+    const QCommandLineOption optNewVersion("new-version", "Version reported after the restart (default: from the fw1 image's name).", "v");
     const QCommandLineOption optReady("ready-file", "Write this file once listening.", "file");
     const QCommandLineOption optQuiet("quiet", "Do not log requests.");
     p.addOptions({optAddress, optPort, optBlock, optVersion, optVersionField, optSerial, optConfig, optSeries,
                   optSample, optProbes, optFault, optFaultSkip, optFaultCount, optSplitDelay, optReady, optQuiet,
                   optPushPort, optPushAnnounced, optPushLocal, optPushChunk, optPushInterval, optPushFile,
-                  optPushFault, optPushFaultSkip, optPushFaultCount});
+                  optPushFault, optPushFaultSkip, optPushFaultCount,
+                  optTftpPort, optTftpFault, optTftpFaultWrite, optRestart, optNewVersion});
     p.process(app);
 
     const auto fail = [](const QString &msg) {
@@ -220,9 +253,36 @@ int main(int argc, char *argv[])
     }
     push.setInterval(std::max(0, p.value(optPushInterval).toInt()));
 
+    KrvTftpServer tftp;
+    tftp.setAddress(address);
+    const int tftpPort = p.value(optTftpPort).toInt(&ok);
+    if (!ok || tftpPort < 0 || tftpPort > 65535)
+        return fail(QStringLiteral("bad TFTP port: %1").arg(p.value(optTftpPort)));
+    tftp.setPort(quint16(tftpPort));
+    if (p.isSet(optTftpFault)) {
+        KrvTftpServer::Fault kind;
+        int block = 1;
+        if (!parseTftpFault(p.value(optTftpFault), kind, block))
+            return fail(QStringLiteral("bad TFTP fault: %1").arg(p.value(optTftpFault)));
+        tftp.setFault(kind, block, p.value(optTftpFaultWrite).toInt());
+    }
+    int newVersion = -1;
+    if (p.isSet(optNewVersion)) {
+        newVersion = p.value(optNewVersion).toInt(&ok, 0);
+        if (!ok || newVersion < 0 || newVersion > 999999)
+            return fail(QStringLiteral("bad version: %1").arg(p.value(optNewVersion)));
+    }
+    tftp.setRestartTarget(&sim, std::max(0, p.value(optRestart).toInt()), newVersion);
+
     if (!sim.start())
         return fail(QStringLiteral("cannot listen on %1 port %2").arg(address.toString()).arg(port));
     out() << "krv-sim: device link on " << address.toString() << ':' << sim.devicePort() << Qt::endl;
+    // The device link alone is still worth having.
+    if (tftp.start())
+        out() << "krv-sim: tftp on " << address.toString() << ':' << tftp.port() << Qt::endl;
+    else
+        QTextStream(stderr) << "krv-sim: cannot bind TFTP to " << address.toString() << " port " << tftpPort
+                            << ", firmware updates not served" << Qt::endl;
 
     if (!p.isSet(optQuiet)) {
         QObject::connect(&sim, &KrvSimulator::requestReceived, &sim, [](int index, const QByteArray &frame) {
@@ -232,6 +292,15 @@ int main(int argc, char *argv[])
             out() << "configuration stored, " << doc.size() << " bytes" << Qt::endl;
         });
         QObject::connect(&sim, &KrvSimulator::seriesDeleted, &sim, []() { out() << "series deleted" << Qt::endl; });
+        QObject::connect(&tftp, &KrvTftpServer::writeRequested, &tftp, [](const QByteArray &name) {
+            out() << "tftp write request " << name << Qt::endl;
+        });
+        QObject::connect(&tftp, &KrvTftpServer::imageStored, &tftp, [](const QByteArray &name, const QByteArray &bytes) {
+            out() << "tftp image stored " << name << ", " << bytes.size() << " bytes" << Qt::endl;
+        });
+        QObject::connect(&tftp, &KrvTftpServer::updateComplete, &tftp, []() {
+            out() << "tftp three images stored: restarting" << Qt::endl;
+        });
         QObject::connect(&sim, &KrvSimulator::remoteModeRequested, &sim, [](const QByteArray &pc) {
             out() << "remote mode requested for " << pc << Qt::endl;
         });
