@@ -389,7 +389,7 @@ QByteArray KrvSimulator::replyFor(Connection *c, const QByteArray &frame)
         const QByteArray pc = unpackNibbles(req.data);
         m_remoteAddresses.append(pc);
         emit remoteModeRequested(pc);
-        // Remote push starts here once it exists (see the header).
+        emit remoteModeRequestedFrom(c->socket->peerAddress(), pc);
         return replyHeader(req.cmd, req.device, req.value, "000000");
     }
     case krv::CMD_SERIAL:

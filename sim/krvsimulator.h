@@ -106,11 +106,8 @@ public:
     QList<QByteArray> remoteAddresses() const;      // PC addresses sent with 21
     int openConnections() const;                    // accepted and not yet closed
 
-    // Extension points, not built yet:
-    //  - remote push: after a 21 request, connect back to the requesting
-    //    peer's address (never the announced one unless an option says so) on
-    //    the push port and speak the pushed-connection protocol.
-    //  - TFTP: see KrvTftpServer, which calls restart() after the third image.
+    // Remote push: KrvPushClient (attach it) connects back after a 21 request.
+    // TFTP: KrvTftpServer takes the images and calls restart() after the third.
 
 signals:
     // A complete request arrived on connection number index (0-based, as in
@@ -119,6 +116,8 @@ signals:
     void configStored(const QByteArray &document);
     void seriesDeleted();
     void remoteModeRequested(const QByteArray &pcAddress);
+    // The same, with the address the request came from (KrvPushClient connects back there).
+    void remoteModeRequestedFrom(const QHostAddress &peer, const QByteArray &pcAddress);
 
 private:
     struct Connection;

@@ -151,6 +151,12 @@ private slots:
 
     // ---- remote series receiver ----
     void stopRemote();
+    void on_pushButtonSetRemote_clicked();
+    void on_pushButtonPath_clicked();
+    void serverConnected();
+    void appendToSocketList(QTcpSocket *socket);
+    void serverDisconnected();
+    void serverReceiveData();
 
     // ---- firmware images and transfer ----
     void on_pushButtonFw1_clicked();
@@ -179,6 +185,12 @@ private:
     void showUploadSent();
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
+
+    // ---- remote series receiver ----
+    bool isInstrumentPeer(const QHostAddress &peer) const;
+    void releasePushConnection(QTcpSocket *socket);
+    void takePushedSeries(const QByteArray &file);
+    void detachPushConnections();      // the window is going: connections report nothing more
 
     // ---- configuration ----
     bool openJsonFile(eFileSource src);

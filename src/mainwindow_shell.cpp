@@ -171,6 +171,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
 MainWindow::~MainWindow()
 {
+    detachPushConnections();
     saveSettings();
     delete ui;
 }
