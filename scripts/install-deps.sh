@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev
   fonts-dejavu-core
   xvfb xauth xdotool
+  rst2pdf
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -84,7 +84,18 @@ QSize ThumbnailModel::thumbnailSize(int page) const
 
 QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DecorationRole || !index.isValid())
+    if (!index.isValid())
+        return QIdentityProxyModel::data(index, role);
+    if (role == Qt::DisplayRole) {
+        // The page model keeps the label under its own role; the list shows
+        // the display text below each picture.
+        const QVariant own = QIdentityProxyModel::data(index, role);
+        if (own.isValid() && !own.toString().isEmpty())
+            return own;
+        const QString label = m_document ? m_document->pageLabel(index.row()) : QString();
+        return label.isEmpty() ? QString::number(index.row() + 1) : label;
+    }
+    if (role != Qt::DecorationRole)
         return QIdentityProxyModel::data(index, role);
     const int page = index.row();
     const auto found = m_cache.constFind(page);

@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QMessageBox>
@@ -184,6 +185,9 @@ void MainWindow::openHelpFromDialog()
     if (chosen.isEmpty())
         return;
     m_pdfFileUrl = chosen.first();
+    // The next use starts in the folder of this choice.
+    if (m_pdfFileUrl.isLocalFile())
+        m_fileDialog->setDirectory(QFileInfo(m_pdfFileUrl.toLocalFile()).absolutePath());
     if (m_pdfFileUrl.isValid())
         open(m_pdfFileUrl);
 }
