@@ -759,5 +759,9 @@ Version:</source>
         <source>hh:mm:ss</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Wähle ein PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -760,5 +760,9 @@ Version:</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
+    <message>
+        <source>Wähle ein PDF</source>
+        <translation>Select a PDF</translation>
+    </message>
 </context>
 </TS>

@@ -185,6 +185,24 @@ void SearchHighlighter::setCurrentResult(int row)
     update();
 }
 
+void SearchHighlighter::revealCurrentResult()
+{
+    QRectF chosen;
+    for (const auto &hit : visibleHits())
+        if (hit.second)
+            chosen = chosen.isNull() ? hit.first : chosen.united(hit.first);
+    if (chosen.isNull())
+        return;
+    // The view shows the top of the page after a jump; the hit may lie further down.
+    const QRect visible = rect();
+    QScrollBar *vertical = m_view->verticalScrollBar();
+    if (chosen.top() < visible.top() || chosen.bottom() > visible.bottom())
+        vertical->setValue(vertical->value() + int(chosen.top()) - visible.height() / 3);
+    QScrollBar *horizontal = m_view->horizontalScrollBar();
+    if (chosen.left() < visible.left() || chosen.right() > visible.right())
+        horizontal->setValue(horizontal->value() + int(chosen.left()) - visible.width() / 3);
+}
+
 QRect SearchHighlighter::pageRect(int page) const
 {
     // The page view lays its pages out from these public settings: the page

@@ -75,6 +75,8 @@ public:
     SearchHighlighter(QPdfView *view, QPdfSearchModel *model);
 
     void setCurrentResult(int row);
+    // Scrolls the page view so that the chosen hit is in sight.
+    void revealCurrentResult();
     int currentResult() const { return m_current; }
 
     // Hit rectangles in viewport coordinates as they are drawn now.

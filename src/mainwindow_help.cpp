@@ -120,7 +120,10 @@ void MainWindow::searchResultSelected(const QModelIndex &current, const QModelIn
     const QPointF location = current.data(int(QPdfSearchModel::Role::Location)).toPointF();
     ui->pdfView->pageNavigator()->jump(page, location, 0);
     if (auto *highlighter = highlighterOf(ui->pdfView))
+    {
         highlighter->setCurrentResult(current.row());
+        highlighter->revealCurrentResult();
+    }
     qDebug() << "Search result select page " << page;
 }
 

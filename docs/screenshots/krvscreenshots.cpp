@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextStream>
@@ -74,6 +76,12 @@ int main(int argc, char *argv[])
     }
 
     krvtest::IsolatedSettings settings;  // loopback address, temporary store
+    {
+        // The remote folder as an operator on the instrument's PC would have it;
+        // the pictures take nothing from series pushes, so it is never written.
+        QSettings s;
+        s.setValue(QStringLiteral("csv_path"), QStringLiteral("C:/KRV/Serien"));
+    }
     QTranslator german;
     if (german.load(QStringLiteral(":/lang/qml_de.qm")))
         QCoreApplication::installTranslator(&german);
@@ -123,7 +131,16 @@ int main(int argc, char *argv[])
     tabs->setCurrentIndex(3);
     auto *search = widget<QLineEdit>(w, "searchLineEdit");
     search->setFocus();
-    QTest::keyClicks(search, QStringLiteral("Verbindung"));
+    QTest::keyClicks(search, QStringLiteral("Verbindungslampe"));
+    settle(1500);
+    // The first hit of the chapter on getting started, chosen in the list.
+    auto *hits = widget<QListView>(w, "searchResultsView");
+    for (int row = 0; row < hits->model()->rowCount(); ++row) {
+        if (hits->model()->index(row, 0).data(256).toInt() >= 3) {  // page role
+            hits->setCurrentIndex(hits->model()->index(row, 0));
+            break;
+        }
+    }
     settle(1500);
     ok = w.grab().save(out.filePath(shots[3])) && ok;
 

@@ -335,6 +335,8 @@ private slots:
         QVERIFY(qAbs(marks->hitRects().constFirst().width() - 2 * hit.width()) < 3);
 
         // A click on the last hit shows its page and marks that hit as chosen.
+        widget<QToolButton>(*w, "toolButtonZoomIn")->click();
+        widget<QToolButton>(*w, "toolButtonZoomIn")->click();
         hits->scrollToBottom();
         const QRect lastRow = hits->visualRect(hits->model()->index(2, 0));
         QVERIFY(!lastRow.isEmpty());
@@ -343,6 +345,8 @@ private slots:
         QCOMPARE(marks->currentResult(), 2);
         QCOMPARE(marks->hitRects().size(), 1);
         QVERIFY(pdfView(*w)->zoomFactor() > 0);
+        // The chosen hit is in sight, even at this zoom.
+        QVERIFY(QRectF(marks->rect()).contains(marks->hitRects().constFirst()));
     }
 
     void findShortcutFocusesSearchField()
