@@ -21,8 +21,10 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    // The model counts pages from 0; readers, the thumbnails and the page
+    // footers count from 1.
     const QString pageLabel =
-        QStringLiteral("Page %1: ").arg(index.data(int(QPdfSearchModel::Role::Page)).toInt());
+        QStringLiteral("Page %1: ").arg(index.data(int(QPdfSearchModel::Role::Page)).toInt() + 1);
     const QString boldText = displayText.mid(boldBegin, boldEnd - boldBegin);
     const QString suffix = displayText.mid(boldEnd + 4);
     const QString prefix = displayText.left(boldBegin - 3);

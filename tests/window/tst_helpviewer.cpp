@@ -169,7 +169,8 @@ private slots:
                 QStyledItemDelegate plain;
                 plain.paint(&p, option, index);
             } else {
-                // The hit in bold, centred in the room right of "Page 7: ";
+                // The hit in bold, centred in the room right of the page
+                // label, which counts pages from 1 as the footers do;
                 // the context on both sides, cut to the room left on each.
                 const int open = int(text.indexOf(QLatin1String("<b>"), 0, Qt::CaseInsensitive));
                 const int close = int(text.indexOf(QLatin1String("</b>"), 0, Qt::CaseInsensitive));
@@ -179,7 +180,7 @@ private slots:
                 QFont bold = font;
                 bold.setBold(true);
                 const QFontMetrics fm(font);
-                const QString label = QStringLiteral("Page 7: ");
+                const QString label = QStringLiteral("Page 8: ");
                 const int labelW = fm.horizontalAdvance(label);
                 const int hitW = QFontMetrics(bold).horizontalAdvance(hit);
                 const int room = (option.rect.width() - labelW - hitW) / 2;
