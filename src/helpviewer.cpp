@@ -112,10 +112,17 @@ QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
 
 void ThumbnailModel::documentStatusChanged()
 {
-    // Results still under way belong to the pages of the previous document.
-    m_cache.clear();
-    m_pending.clear();
-    m_requested.clear();
+    if (!m_document || m_document->status() != QPdfDocument::Status::Ready) {
+        // Pictures, and results still under way, belong to the previous document.
+        m_cache.clear();
+        m_pending.clear();
+        m_requested.clear();
+        return;
+    }
+    // Views may have asked while the document was loading, when nothing could
+    // be rendered: let them ask again.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
 void ThumbnailModel::pageRendered(int page, const QImage &image, quint64 requestId)

@@ -370,20 +370,22 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         widget<QTabWidget>(*w, "tabWidget")->setCurrentWidget(widget<QWidget>(*w, "tab_help"));
-        openDocument(*w, kFixture);
         auto *side = widget<QTabWidget>(*w, "tabWidget_help");
         side->setCurrentWidget(widget<QWidget>(*w, "pagesTab"));
-
         auto *list = widget<QListView>(*w, "thumbnailsView");
-        QAbstractItemModel *pages = list->model();
-        QCOMPARE(pages->rowCount(), 3);
-        QCOMPARE(pages->index(1, 0).data().toString(), QStringLiteral("2"));  // page label
-        auto *thumbs = qobject_cast<krvhelp::ThumbnailModel *>(pages);
+        auto *thumbs = qobject_cast<krvhelp::ThumbnailModel *>(list->model());
         QVERIFY(thumbs);
+
+        // The manual is shown at start; another document opened while the
+        // pages list is in view gets pictures of its own pages.
+        QTRY_VERIFY_WITH_TIMEOUT(thumbs->hasThumbnail(0), 10000);
+        const QImage manualCover = thumbs->index(0, 0).data(Qt::DecorationRole).value<QImage>();
+        openDocument(*w, kFixture);
+        QCOMPARE(thumbs->rowCount(), 3);
+        QCOMPARE(thumbs->index(1, 0).data().toString(), QStringLiteral("2"));  // page label
         for (int page = 0; page < 3; ++page) {
-            pages->index(page, 0).data(Qt::DecorationRole);  // as a view asks for it
             QTRY_VERIFY_WITH_TIMEOUT(thumbs->hasThumbnail(page), 10000);
-            const QImage picture = pages->index(page, 0).data(Qt::DecorationRole).value<QImage>();
+            const QImage picture = thumbs->index(page, 0).data(Qt::DecorationRole).value<QImage>();
             QCOMPARE(picture.height(), krvhelp::kThumbnailEdge);  // a portrait page fills the height
             QVERIFY(picture.width() < krvhelp::kThumbnailEdge && picture.width() > 60);
             // Some ink inside the sheet: the page's text, grey at this size.
@@ -393,8 +395,9 @@ private slots:
                     inked += qGray(picture.pixel(x, y)) < 230;
             QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
         }
+        QVERIFY(thumbs->index(0, 0).data(Qt::DecorationRole).value<QImage>() != manualCover);
 
-        const QRect third = list->visualRect(pages->index(2, 0));
+        const QRect third = list->visualRect(thumbs->index(2, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
         QCOMPARE(currentPage(*w), 2);
     }
