@@ -101,13 +101,31 @@ QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
     const auto found = m_cache.constFind(page);
     if (found != m_cache.cend())
         return *found;
-    if (!m_requested.contains(page) && m_document && m_document->status() == QPdfDocument::Status::Ready) {
-        m_requested.insert(page);
-        m_pending.insert(m_renderer->requestPage(page, thumbnailSize(page)), page);
-    }
     QImage blank(thumbnailSize(page), QImage::Format_RGB32);
     blank.fill(Qt::white);
     return blank;
+}
+
+void ThumbnailModel::requestThumbnail(int page) const
+{
+    if (m_cache.contains(page) || m_requested.contains(page) || !m_document
+        || m_document->status() != QPdfDocument::Status::Ready || page < 0 || page >= m_document->pageCount())
+        return;
+    m_requested.insert(page);
+    m_pending.insert(m_renderer->requestPage(page, thumbnailSize(page)), page);
+}
+
+ThumbnailDelegate::ThumbnailDelegate(const ThumbnailModel *model, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{
+}
+
+void ThumbnailDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.model() == m_model)
+        m_model->requestThumbnail(index.row());
+    QStyledItemDelegate::paint(painter, option, index);
 }
 
 void ThumbnailModel::documentStatusChanged()

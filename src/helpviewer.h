@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <QWidget>
 
@@ -38,7 +39,7 @@ double steppedZoom(double current, double multiplier);
 QUrl locateManual(const QUrl &location);
 
 // The document's page model with a rendered picture of each page as its
-// decoration. Pictures are rendered on demand in the renderer's worker thread
+// decoration. Pictures are rendered on request in the renderer's worker thread
 // and kept; until one arrives the page shows as a blank sheet of its shape.
 class ThumbnailModel : public QIdentityProxyModel
 {
@@ -51,6 +52,8 @@ public:
 
     // True once the picture of page has arrived.
     bool hasThumbnail(int page) const { return m_cache.contains(page); }
+    // Starts rendering the picture of page unless it is there or under way.
+    void requestThumbnail(int page) const;
 
 private:
     void documentStatusChanged();
@@ -62,6 +65,20 @@ private:
     QHash<int, QImage> m_cache;
     mutable QHash<quint64, int> m_pending;   // request id -> page
     mutable QSet<int> m_requested;
+};
+
+// Paints the pages list and asks for the pictures of the pages it paints,
+// so that only pages someone looks at are rendered.
+class ThumbnailDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    ThumbnailDelegate(const ThumbnailModel *model, QObject *parent = nullptr);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    const ThumbnailModel *m_model;
 };
 
 // A transparent layer over the page view's viewport that marks the hits of the

@@ -41,7 +41,9 @@ void MainWindow::setupHelpViewer()
     connect(ui->bookmarkView, &QAbstractItemView::activated, this, &MainWindow::bookmarkSelected);
 
     // The page model of this Qt version carries no pictures; the proxy adds them.
-    ui->thumbnailsView->setModel(new krvhelp::ThumbnailModel(m_document, this));
+    auto *thumbnails = new krvhelp::ThumbnailModel(m_document, this);
+    ui->thumbnailsView->setModel(thumbnails);
+    ui->thumbnailsView->setItemDelegate(new krvhelp::ThumbnailDelegate(thumbnails, this));
 
     m_searchModel->setDocument(m_document);
     new krvhelp::SearchHighlighter(ui->pdfView, m_searchModel);
