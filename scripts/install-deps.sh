@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev
   fonts-dejavu-core
   xvfb xauth xdotool
+  tftpd-hpa curl
   rst2pdf
 )
 missing=()
