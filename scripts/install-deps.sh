@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth xdotool
   tftpd-hpa curl
+  rst2pdf
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

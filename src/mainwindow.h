@@ -98,6 +98,17 @@ public slots:
 private slots:
     void on_tabWidget_currentChanged(int index);
 
+    // ---- help viewer ----
+    void open(const QUrl &docLocation);
+    void pageSelected(int page);
+    void bookmarkSelected(const QModelIndex &index);
+    void searchResultSelected(const QModelIndex &current, const QModelIndex &previous);
+    void on_toolButtonZoomIn_clicked();
+    void on_toolButtonZoomOut_clicked();
+    void on_toolButtonNext_clicked();
+    void on_toolButtonPrevious_clicked();
+    void on_thumbnailsView_clicked(const QModelIndex &index);
+
     // ---- device link and connection panel ----
     void readTcpData();
     void on_plainTextIp_textChanged();
