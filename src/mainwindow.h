@@ -38,6 +38,7 @@ class QPdfSearchModel;
 QT_END_NAMESPACE
 
 class RecentFiles;
+class SeriesChartWindow;
 struct DeviceExchange;
 namespace krv { struct SeriesExportInfo; }
 
@@ -178,6 +179,11 @@ private:
     bool serieWriteTxtFile();
     krv::SeriesExportInfo seriesExportInfo() const;  // units and instrument identity for the exports
 
+    // ---- series charts ----
+    void setupSeriesCharts();
+    void showSeriesCharts();
+    void refreshSeriesCharts();  // the block, the shown series or the unit changed
+
     // ---- firmware (images and transfer) ----
     bool openBinFile();
     bool openFirmwareImage();           // image branch of openFile
@@ -251,6 +257,7 @@ private:
     // series
     sSerieBlock m_series{};
     bool m_pushStored = false;  // the last pushed document stored a series
+    SeriesChartWindow *m_seriesCharts = nullptr;  // created on first use
 
     // firmware
     const int m_TFTP_PORT;
