@@ -13,10 +13,9 @@ void MainWindow::setupSeriesCharts()
 {
     auto *button = new QPushButton(tr("Serien im Diagramm"), ui->tab_serie);
     button->setObjectName(QStringLiteral("pushButtonSeriesChart"));
-    QFont font = button->font();
-    font.setPointSize(9);
-    font.setBold(true);
-    button->setFont(font);
+    // Dressed like the other buttons of the column.
+    button->setFont(ui->pushButtonSaveSeries->font());
+    button->setMinimumHeight(ui->pushButtonSaveSeries->minimumHeight());
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(31, 90, 153);color: rgb(255, 255, 255)}"));
     button->setAutoDefault(false);
     // Below the save button and its check box, above the delete button.
