@@ -41,7 +41,9 @@ const QColor kKinColor(214, 110, 20);
 const QSize kExportSize(1200, 800);
 // More entries than this make the note unreadable; the rest is counted.
 constexpr int kNoteEntries = 8;
-// The trend's axis names at most this many series; hover names them all.
+// The trend's axis names the series up to this many, beyond it numbers
+// them (at most kAxisLabels numbers); hover names every series.
+constexpr int kAxisNamed = 12;
 constexpr int kAxisLabels = 25;
 constexpr int kAxisNameChars = 14;
 
@@ -393,10 +395,13 @@ void SeriesChartWindow::fillTrendChart(QChart *c, bool hover)
     x->setStartValue(0.5);
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int step = (d.seriesCount + kAxisLabels - 1) / kAxisLabels;
+    const bool named = d.seriesCount <= kAxisNamed;
     for (int i = 1; i <= d.seriesCount; i += std::max(1, step))
-        x->append(QStringLiteral("%1 %2").arg(i).arg(shortName(m_trendNames.value(i - 1))), i);
-    if (d.seriesCount > 6)
+        x->append(named ? QStringLiteral("%1 %2").arg(i).arg(shortName(m_trendNames.value(i - 1))) : QString::number(i), i);
+    if (named && d.seriesCount > 6)
         x->setLabelsAngle(-50);
+    // Markers shrink as the series crowd together.
+    const qreal markerSize = std::max<qreal>(4.0, 9.0 * std::min(1.0, double(kAxisLabels) / n));
     auto *y = new QValueAxis;
     y->setTitleText(tr("Mittelwert [%1]").arg(krv::energyUnitCaption(d.unitE)));
     c->addAxis(x, Qt::AlignBottom);
@@ -432,7 +437,7 @@ void SeriesChartWindow::fillTrendChart(QChart *c, bool hover)
         markers->setObjectName(prefixOf(e) + QStringLiteral("TrendPoints"));
         markers->setColor(color);
         markers->setBorderColor(color.darker(130));
-        markers->setMarkerSize(9);
+        markers->setMarkerSize(markerSize);
         for (const krv::TrendPoint &p : points) {
             line->append(p.series, p.mean);
             markers->append(p.series, p.mean);
