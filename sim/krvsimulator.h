@@ -33,6 +33,8 @@
 #include <QList>
 #include <QObject>
 
+#include "records.h"
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -67,6 +69,7 @@ public:
     void setVersionField(const QByteArray &field);  // the six length characters as given
     void setSerialNumber(const QByteArray &serial); // default "KRV-SIM-0001"
     void setLampState(int value);                   // value of the 11 reply, default 1
+    void setClosingAckValue(int value);             // answer to the upload's 15/2/100, default 100
     void setConfigDocument(const QByteArray &document);  // default sampleConfigDocument()
     void setSeriesDocument(const QByteArray &document);  // empty: "no series" (default)
     void useSampleSeries(int count, int probesPerSeries = 10);
@@ -139,6 +142,7 @@ private:
     QByteArray m_versionField = "008473";
     QByteArray m_serial = "KRV-SIM-0001";
     int m_lamp = 1;
+    int m_closingAck = IP_VALUE_MAX;
     QByteArray m_configDoc;
     QByteArray m_seriesDoc;
     Transfer m_transfer[2];    // devices 2 and 3
