@@ -362,12 +362,17 @@ void SeriesChartWindow::fillMeasurementChart(QChart *c)
     }
     valueRange(y, lo, hi);
 
-    if (d.seriesCount == 0)
+    if (d.seriesCount == 0) {
         c->setTitle(tr("Keine Serien geladen"));
-    else if (!d.valid)
+    } else if (!d.valid) {
         c->setTitle(tr("Serie %1 nicht geladen").arg(d.series));
-    else
-        c->setTitle(tr("Serie %1 von %2: %3").arg(d.series).arg(d.seriesCount).arg(QString::fromUtf8(d.name)));
+    } else {
+        QString title = tr("Serie %1 von %2: %3").arg(d.series).arg(d.seriesCount).arg(QString::fromUtf8(d.name));
+        const QString when = QString::fromUtf8(d.date + ' ' + d.time).trimmed();
+        if (!when.isEmpty())
+            title += QStringLiteral(" (") + when + QLatin1Char(')');
+        c->setTitle(title);
+    }
 }
 
 void SeriesChartWindow::updateMeasurementNote()

@@ -179,6 +179,8 @@ MeasurementChartData measurementChartData(const sSerieBlock &block, int series, 
     const sSerie &s = block.serie[series - 1];
     d.valid = true;
     d.name = fieldBytes(s.serName);
+    d.date = fieldBytes(s.date);
+    d.time = fieldBytes(s.time);
     d.measurements = measurementSlots(s);
     fillEnergy(s, series, ChartEnergy::Potential, unitE, d.epot, d.leftOut);
     fillEnergy(s, series, ChartEnergy::Kinetic, unitE, d.ekin, d.leftOut);

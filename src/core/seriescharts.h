@@ -62,6 +62,7 @@ struct MeasurementChartData {
     int series = 0;        // 1-based
     int seriesCount = 0;   // valid series in the block
     QByteArray name;       // job name as stored
+    QByteArray date, time; // as the instrument wrote them
     int unitE = 0;         // shown unit (0, 1 or 2)
     int measurements = 0;  // measurement slots the record holds for the series (0..10)
     EnergyMeasurements epot, ekin;

@@ -188,7 +188,7 @@ void TstSeriesChart::measurementsMatchSeriesTab()
     widget<QComboBox>(*w, "comboBox_unitEnergy")->setCurrentIndex(unitIndex);
     QTRY_COMPARE(charts->measurementData().unitE, unitIndex);
     widget<QSpinBox>(*w, "spinBoxSerie")->setValue(series);
-    QTRY_COMPARE(chartTitle(charts, SeriesChartWindow::Measurements), QStringLiteral("Serie %1 von 3: %2").arg(series).arg(name));
+    QTRY_COMPARE(chartTitle(charts, SeriesChartWindow::Measurements), QStringLiteral("Serie %1 von 3: %2 (14.03.2024 09:12)").arg(series).arg(name));
 
     QChart *chart = charts->chart(SeriesChartWindow::Measurements);
     QVERIFY2(valueAxisTitle(chart).contains(krv::energyUnitCaption(unitIndex)), qPrintable(valueAxisTitle(chart)));
@@ -241,7 +241,7 @@ void TstSeriesChart::trendGrowsWithPushedSeries()
         points = seriesNamed<QScatterSeries>(trend, QStringLiteral("epotTrendPoints"));
         QCOMPARE(points->count(), i);
         QCOMPARE(points->at(i - 1).x(), double(i));
-        QCOMPARE(chartTitle(charts, SeriesChartWindow::Measurements), QStringLiteral("Serie %1 von %1: %2").arg(i).arg(QString::fromLatin1(name)));
+        QCOMPARE(chartTitle(charts, SeriesChartWindow::Measurements), QStringLiteral("Serie %1 von %1: %2 (14.03.2024 09:12)").arg(i).arg(QString::fromLatin1(name)));
     }
     auto *axis = qobject_cast<QCategoryAxis *>(trend->axes(Qt::Horizontal).value(0));
     QVERIFY(axis);
@@ -441,7 +441,7 @@ void TstSeriesChart::nothingLoaded()
     QVERIFY(w->openFile(writeFile(data, "empty.jsn", document({}))));
     QTRY_COMPARE(chartTitle(charts, SeriesChartWindow::Trend), QStringLiteral("Keine Serien geladen"));
     QVERIFY(KrvTestProbe::push(*w, document({seriesObject("Erste", 5, probes(5, 220, 90))})));
-    QTRY_COMPARE(chartTitle(charts, SeriesChartWindow::Measurements), QStringLiteral("Serie 1 von 1: Erste"));
+    QTRY_COMPARE(chartTitle(charts, SeriesChartWindow::Measurements), QStringLiteral("Serie 1 von 1: Erste (14.03.2024 09:12)"));
     QCOMPARE(charts->trendData().epot.size(), 1);
 }
 
