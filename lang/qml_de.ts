@@ -760,7 +760,19 @@ Version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Serien im Diagramm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

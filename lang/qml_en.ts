@@ -761,8 +761,20 @@ Version:</translation>
         <translation>hh:mm:ss</translation>
     </message>
     <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>no backup could be written: %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Series not loaded: the document is too large.</translation>
+    </message>
+    <message>
         <source>Serien im Diagramm</source>
         <translation>Series charts</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation>Transfer stopped: the document is too large!</translation>
     </message>
 </context>
 <context>

@@ -761,8 +761,20 @@ Version :</translation>
         <translation>hh:mm:ss</translation>
     </message>
     <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>aucune copie de sauvegarde n&apos;a pu être écrite : %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Séries non chargées : le document est trop volumineux.</translation>
+    </message>
+    <message>
         <source>Serien im Diagramm</source>
         <translation>Séries en graphique</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation>Transfert interrompu : le document est trop volumineux !</translation>
     </message>
 </context>
 <context>

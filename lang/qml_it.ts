@@ -761,8 +761,20 @@ Versione:</translation>
         <translation>hh:mm:ss</translation>
     </message>
     <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>impossibile scrivere una copia di sicurezza: %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Serie non caricate: il documento è troppo grande.</translation>
+    </message>
+    <message>
         <source>Serien im Diagramm</source>
         <translation>Serie nel grafico</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation>Trasferimento interrotto: il documento è troppo grande!</translation>
     </message>
 </context>
 <context>

@@ -54,11 +54,18 @@ void MainWindow::on_spinBoxSerie_valueChanged(int value)
     ui->label_serie_wc2->setText(d.wcName[1]);
     ui->checkBoxWsel2->setChecked(d.wcSelected[1]);
     ui->checkBoxWsel1->setChecked(d.wcSelected[0]);
-    // 0xFF marks a name the instrument never set: the label keeps its text.
+    // 0xFF marks a name the instrument never set. Right after a load the
+    // label keeps its text; moved to by the selector, the series shows its
+    // own (empty) name rather than the one of the series shown before.
+    const bool browsed = sender() == ui->spinBoxSerie;
     if (!d.userUnset)
         ui->label_serie_user_2->setText(d.user);
+    else if (browsed)
+        ui->label_serie_user_2->clear();
     if (!d.glueUnset)
         ui->label_serie_kleber->setText(d.glue);
+    else if (browsed)
+        ui->label_serie_kleber->clear();
     ui->label_serie_mb->setText(d.mb);
     ui->label_SerSchnitt->setText(d.direction);
     ui->label_SerPTime->setText(d.pressTime);
@@ -186,7 +193,8 @@ bool MainWindow::parseSeries(eFileSource src)
     } else if (src == SOURCE_FILE) {
         if (!m_file || (!m_file->isOpen() && !m_file->open(QIODevice::ReadOnly | QIODevice::Text)))
             return false;
-        m_jsonFile = m_file->readAll();
+        // One byte past the bound is enough to know the document is refused.
+        m_jsonFile = m_file->read(krv::kMaxSeriesBytes + 1);
         source = QString::fromUtf8(m_fileName);
         ui->plainTextSerieFile->setPlainText(source);
     } else {
@@ -201,6 +209,8 @@ bool MainWindow::parseSeries(eFileSource src)
             why = tr("Fehler beim Einlesen der Daten!");
         else if (r.status == krv::SeriesDocStatus::NoKind)
             why = tr("Keine Seriendatei: der Eintrag \"series\" fehlt!");
+        else if (r.status == krv::SeriesDocStatus::TooLarge)
+            why = tr("Serien nicht geladen: das Dokument ist zu groß.");
         else
             why = tr("Serienversion \"%1\" wird nicht unterstützt!").arg(QString::fromUtf8(r.kind));
         qDebug().noquote() << "JSN: series not loaded:" << why;
@@ -237,6 +247,8 @@ bool MainWindow::parseOneSerie(const char *text)
 {
     const krv::SeriesReadResult r = krv::readOneSerieDocument(text, m_series);
     m_pushStored = r.stored > 0;
+    if (r.status == krv::SeriesDocStatus::TooLarge)
+        statusBar()->showMessage(tr("Serien nicht geladen: das Dokument ist zu groß."));
     if (r.status != krv::SeriesDocStatus::Accepted)
         return false;  // another document version is read as nothing, like broken text
 

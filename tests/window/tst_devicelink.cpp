@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cjson/cJSON.h>
 #include <cstring>
@@ -644,11 +645,15 @@ private slots:
         rig.find<QTabWidget>("tabWidget")->setCurrentIndex(0);
         rig.sim.clearRequests();
         rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
-        // The operator opens another configuration file while the upload waits.
+        // The operator opens another configuration file while the upload
+        // waits (a copy: opening writes a backup beside the file).
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("other.jsn"));
+        QVERIFY(QFile::copy(QStringLiteral(KRV_TESTDATA "/config/full.jsn"), other));
         bool opened = false;
         connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
             if (index == 1)
-                QTimer::singleShot(0, rig.w.get(), [&]() { opened = rig.w->openFile(QStringLiteral(KRV_TESTDATA "/config/full.jsn")); });
+                QTimer::singleShot(0, rig.w.get(), [&]() { opened = rig.w->openFile(other); });
         });
         rig.click("pushButtonSetSettings_2");
         QVERIFY(opened);
