@@ -823,14 +823,6 @@ Version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>nicht gespeichert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Messungen %1 bis %2: nur 10 Messungen gespeichert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Messung %1, %2: %3</source>
         <translation type="unfinished"></translation>
     </message>

@@ -824,14 +824,6 @@ Version:</translation>
         <translation>no measurements</translation>
     </message>
     <message>
-        <source>nicht gespeichert</source>
-        <translation>not stored</translation>
-    </message>
-    <message>
-        <source>Messungen %1 bis %2: nur 10 Messungen gespeichert</source>
-        <translation>Measurements %1 to %2: only 10 measurements stored</translation>
-    </message>
-    <message>
         <source>Messung %1, %2: %3</source>
         <translation>Measurement %1, %2: %3</translation>
     </message>

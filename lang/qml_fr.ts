@@ -824,14 +824,6 @@ Version :</translation>
         <translation>aucune mesure</translation>
     </message>
     <message>
-        <source>nicht gespeichert</source>
-        <translation>non enregistré</translation>
-    </message>
-    <message>
-        <source>Messungen %1 bis %2: nur 10 Messungen gespeichert</source>
-        <translation>Mesures %1 à %2 : seules 10 mesures sont enregistrées</translation>
-    </message>
-    <message>
         <source>Messung %1, %2: %3</source>
         <translation>Mesure %1, %2 : %3</translation>
     </message>
@@ -917,7 +909,7 @@ Version :</translation>
     </message>
     <message>
         <source>Bild konnte nicht erzeugt werden</source>
-        <translation>L'image n'a pas pu être créée</translation>
+        <translation>L&apos;image n&apos;a pas pu être créée</translation>
     </message>
     <message>
         <source>Diagramm als SVG speichern</source>

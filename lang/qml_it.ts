@@ -824,14 +824,6 @@ Versione:</translation>
         <translation>nessuna misura</translation>
     </message>
     <message>
-        <source>nicht gespeichert</source>
-        <translation>non memorizzato</translation>
-    </message>
-    <message>
-        <source>Messungen %1 bis %2: nur 10 Messungen gespeichert</source>
-        <translation>Misure da %1 a %2: memorizzate solo 10 misure</translation>
-    </message>
-    <message>
         <source>Messung %1, %2: %3</source>
         <translation>Misura %1, %2: %3</translation>
     </message>
@@ -917,7 +909,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Bild konnte nicht erzeugt werden</source>
-        <translation>Impossibile creare l'immagine</translation>
+        <translation>Impossibile creare l&apos;immagine</translation>
     </message>
     <message>
         <source>Diagramm als SVG speichern</source>

@@ -249,7 +249,6 @@ QString SeriesChartWindow::reasonText(krv::LeftOutReason r) const
     case krv::LeftOutReason::NotANumber: return tr("keine Zahl");
     case krv::LeftOutReason::Infinite: return tr("unendlich");
     case krv::LeftOutReason::NoMeasurements: return tr("keine Messungen");
-    case krv::LeftOutReason::NotStored: return tr("nicht gespeichert");
     }
     return QString();
 }
@@ -257,22 +256,18 @@ QString SeriesChartWindow::reasonText(krv::LeftOutReason r) const
 QString SeriesChartWindow::leftOutLine(const krv::LeftOutValue &v, bool withSeries) const
 {
     QString line;
-    if (v.reason == krv::LeftOutReason::NotStored) {
-        line = tr("Messungen %1 bis %2: nur 10 Messungen gespeichert").arg(v.measurement).arg(v.lastMeasurement);
-    } else {
-        const QString energy = energyName(v.energy);
-        const QString why = reasonText(v.reason);
-        switch (v.kind) {
-        case krv::ChartValueKind::Measurement:
-            line = tr("Messung %1, %2: %3").arg(v.measurement).arg(energy, why);
-            break;
-        case krv::ChartValueKind::Mean:
-            line = tr("Mittelwert, %1: %2").arg(energy, why);
-            break;
-        case krv::ChartValueKind::Deviation:
-            line = tr("Standardabweichung, %1: %2").arg(energy, why);
-            break;
-        }
+    const QString energy = energyName(v.energy);
+    const QString why = reasonText(v.reason);
+    switch (v.kind) {
+    case krv::ChartValueKind::Measurement:
+        line = tr("Messung %1, %2: %3").arg(v.measurement).arg(energy, why);
+        break;
+    case krv::ChartValueKind::Mean:
+        line = tr("Mittelwert, %1: %2").arg(energy, why);
+        break;
+    case krv::ChartValueKind::Deviation:
+        line = tr("Standardabweichung, %1: %2").arg(energy, why);
+        break;
     }
     if (!withSeries)
         return line;

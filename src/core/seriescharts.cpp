@@ -102,16 +102,6 @@ void fillEnergy(const sSerie &s, int series, ChartEnergy e, int unitE, EnergyMea
     out.bandHigh = out.mean + spread;
 }
 
-void appendNotStored(const sSerie &s, int series, QList<LeftOutValue> &skipped)
-{
-    if (s.nbOfProbes <= kMaxProbes)
-        return;
-    LeftOutValue v = leftOut(series, ChartEnergy::Potential, ChartValueKind::Measurement, kMaxProbes + 1,
-                             LeftOutReason::NotStored);
-    v.lastMeasurement = s.nbOfProbes;
-    skipped.append(v);
-}
-
 void appendTrend(const sSerie &s, int series, ChartEnergy e, int unitE, QList<TrendPoint> &points,
                  QList<LeftOutValue> &skipped)
 {
@@ -146,7 +136,7 @@ void appendTrend(const sSerie &s, int series, ChartEnergy e, int unitE, QList<Tr
 bool LeftOutValue::operator==(const LeftOutValue &o) const
 {
     return series == o.series && energy == o.energy && kind == o.kind && measurement == o.measurement
-           && lastMeasurement == o.lastMeasurement && reason == o.reason;
+           && reason == o.reason;
 }
 
 bool TrendPoint::operator==(const TrendPoint &o) const
@@ -184,7 +174,6 @@ MeasurementChartData measurementChartData(const sSerieBlock &block, int series, 
     d.measurements = measurementSlots(s);
     fillEnergy(s, series, ChartEnergy::Potential, unitE, d.epot, d.leftOut);
     fillEnergy(s, series, ChartEnergy::Kinetic, unitE, d.ekin, d.leftOut);
-    appendNotStored(s, series, d.leftOut);
     return d;
 }
 

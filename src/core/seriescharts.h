@@ -21,8 +21,7 @@ enum class LeftOutReason {
     Unset,           // not filled from this series' document
     NotANumber,
     Infinite,
-    NoMeasurements,  // the series holds no measurement, so no mean is drawn
-    NotStored        // counted by the series beyond the ten the record keeps
+    NoMeasurements   // the series holds no measurement, so no mean is drawn
 };
 
 // Which value of a series was left out.
@@ -32,8 +31,7 @@ struct LeftOutValue {
     int series = 0;        // 1-based series number
     ChartEnergy energy = ChartEnergy::Potential;
     ChartValueKind kind = ChartValueKind::Measurement;
-    int measurement = 0;   // 1-based for measurements; first one not stored for NotStored; 0 otherwise
-    int lastMeasurement = 0;  // NotStored: last measurement the series counts
+    int measurement = 0;   // 1-based for measurements, 0 otherwise
     LeftOutReason reason = LeftOutReason::Unset;
     bool operator==(const LeftOutValue &o) const;
 };

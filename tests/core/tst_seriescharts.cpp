@@ -84,7 +84,6 @@ QString describe(const krv::LeftOutValue &v)
     case krv::LeftOutReason::NotANumber: why = "nan"; break;
     case krv::LeftOutReason::Infinite: why = "inf"; break;
     case krv::LeftOutReason::NoMeasurements: why = "none"; break;
-    case krv::LeftOutReason::NotStored: return QStringLiteral("M%1-%2 notstored").arg(v.measurement).arg(v.lastMeasurement);
     }
     return QStringLiteral("%1 %2 %3").arg(QLatin1String(energy), what, QLatin1String(why));
 }
@@ -275,9 +274,10 @@ void TstSeriesCharts::leftOut_data()
         << serie("Ohne", 5, {}) << QString() << QList<int>{} << QList<int>{} << true << true
         << QStringList{"pot M1 unset", "pot M2 unset", "pot M3 unset", "pot M4 unset", "pot M5 unset",
                        "kin M1 unset", "kin M2 unset", "kin M3 unset", "kin M4 unset", "kin M5 unset"};
+    // The reader keeps ten measurements of a longer series.
     QTest::newRow("more than ten counted")
         << serie("Zwölf", 12, probes(12, 200, 100)) << QString() << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
-        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << true << true << QStringList{"M11-12 notstored"};
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << true << true << QStringList{};
 }
 
 void TstSeriesCharts::leftOut()

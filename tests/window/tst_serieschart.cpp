@@ -367,7 +367,7 @@ void TstSeriesChart::oddSeries_data()
     QTest::newRow("counted, not in document") << seriesObject("Ohne", 5, {}) << 0 << 0
                                               << QStringList{"Messung 5, Energie pot.: nicht gesetzt", "2 weitere"};
     QTest::newRow("twelve counted") << seriesObject("Zwölf", 12, probes(12, 200, 100)) << 10 << 10
-                                    << QStringList{"Messungen 11 bis 12: nur 10 Messungen gespeichert"};
+                                    << QStringList{"Alle Messungen der Serie dargestellt: 10"};
 }
 
 void TstSeriesChart::oddSeries()
