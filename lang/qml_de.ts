@@ -934,5 +934,9 @@ Version:</source>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

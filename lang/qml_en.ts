@@ -935,5 +935,9 @@ Version:</translation>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation>Chart not saved: %1</translation>
     </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Series shown</translation>
+    </message>
 </context>
 </TS>

@@ -909,7 +909,7 @@ Version :</translation>
     </message>
     <message>
         <source>Bild konnte nicht erzeugt werden</source>
-        <translation>L&apos;image n&apos;a pas pu être créée</translation>
+        <translation>L'image n'a pas pu être créée</translation>
     </message>
     <message>
         <source>Diagramm als SVG speichern</source>
@@ -934,6 +934,10 @@ Version :</translation>
     <message>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation>Graphique non enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Série affichée</translation>
     </message>
 </context>
 </TS>

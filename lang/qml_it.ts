@@ -909,7 +909,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Bild konnte nicht erzeugt werden</source>
-        <translation>Impossibile creare l&apos;immagine</translation>
+        <translation>Impossibile creare l'immagine</translation>
     </message>
     <message>
         <source>Diagramm als SVG speichern</source>
@@ -934,6 +934,10 @@ Versione:</translation>
     <message>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation>Grafico non salvato: %1</translation>
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Serie visualizzata</translation>
     </message>
 </context>
 </TS>

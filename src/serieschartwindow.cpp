@@ -228,6 +228,8 @@ void SeriesChartWindow::redraw()
         fillTrendChart(m_trendView->chart(), true);
         updateTrendNote();
     }
+    m_current = src.current;
+    markCurrent(m_trendView->chart());
 }
 
 QChart *SeriesChartWindow::chart(Chart which) const
@@ -407,6 +409,16 @@ void SeriesChartWindow::fillTrendChart(QChart *c, bool hover)
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
 
+    // Rings the series shown on the series tab, under the points.
+    auto *current = new QScatterSeries;
+    current->setObjectName(QStringLiteral("currentSeries"));
+    current->setName(tr("Angezeigte Serie"));
+    current->setMarkerSize(20);
+    current->setColor(QColor(255, 255, 255, 0));
+    current->setBorderColor(QColor(40, 40, 40));
+    current->setPen(QPen(QColor(40, 40, 40), 2));
+    attach(c, current, x, y);
+
     double lo = INFINITY, hi = -INFINITY;
     const double cap = 0.12;
     for (const krv::ChartEnergy e : {krv::ChartEnergy::Potential, krv::ChartEnergy::Kinetic}) {
@@ -453,6 +465,26 @@ void SeriesChartWindow::fillTrendChart(QChart *c, bool hover)
                                    : tr("Trend der Mittelwerte über %1 Serien").arg(d.seriesCount));
 }
 
+void SeriesChartWindow::markCurrent(QChart *c) const
+{
+    QScatterSeries *ring = nullptr;
+    const auto all = c->series();
+    for (QAbstractSeries *s : all) {
+        if (s->objectName() == QLatin1String("currentSeries"))
+            ring = qobject_cast<QScatterSeries *>(s);
+    }
+    if (!ring)
+        return;
+    QList<QPointF> at;
+    for (const QList<krv::TrendPoint> *points : {&m_trend.epot, &m_trend.ekin}) {
+        for (const krv::TrendPoint &p : *points) {
+            if (p.series == m_current)
+                at.append(QPointF(p.series, p.mean));
+        }
+    }
+    ring->replace(at);
+}
+
 void SeriesChartWindow::updateTrendNote()
 {
     const krv::TrendChartData &d = m_trend;
@@ -493,10 +525,12 @@ bool SeriesChartWindow::exportChart(Chart which, const QString &path, QString *w
     QGraphicsScene scene;
     auto *c = new QChart;
     scene.addItem(c);  // the scene owns it
-    if (which == Measurements)
+    if (which == Measurements) {
         fillMeasurementChart(c);
-    else
+    } else {
         fillTrendChart(c, false);
+        markCurrent(c);
+    }
     const QRectF area(QPointF(0, 0), QSizeF(kExportSize));
     c->setGeometry(area);
     scene.setSceneRect(area);

@@ -61,6 +61,7 @@ private:
     void fillMeasurementChart(QChart *c);
     void updateMeasurementNote();
     void fillTrendChart(QChart *c, bool hover);
+    void markCurrent(QChart *c) const;
     void updateTrendNote();
     void retranslate();
     void exportCurrent(bool svg);
@@ -77,6 +78,7 @@ private:
     QString m_exportDir;
     krv::MeasurementChartData m_measure;
     krv::TrendChartData m_trend;
+    int m_current = 0;  // series shown on the series tab, ringed in the trend
     QList<QByteArray> m_trendNames;  // names of all valid series, for notes about left-out ones
 
     QTabWidget *m_tabs = nullptr;

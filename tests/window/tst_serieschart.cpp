@@ -233,6 +233,10 @@ void TstSeriesChart::trendGrowsWithPushedSeries()
     QCOMPARE(points->count(), 3);
     QCOMPARE(points->at(1), QPointF(2, 309.4f));
     QCOMPARE(countNamed<QLineSeries>(trend, QStringLiteral("ekinErrorBar")), 3);
+    // The series shown on the series tab is ringed: both of its means.
+    widget<QSpinBox>(*w, "spinBoxSerie")->setValue(2);
+    QTRY_COMPARE(seriesNamed<QScatterSeries>(trend, QStringLiteral("currentSeries"))->points(),
+                 (QList<QPointF>{QPointF(2, 309.4f), QPointF(2, 145.1f)}));
 
     for (int i = 4; i <= 5; ++i) {
         const QByteArray name = "Push" + QByteArray::number(i);
@@ -242,6 +246,7 @@ void TstSeriesChart::trendGrowsWithPushedSeries()
         QCOMPARE(points->count(), i);
         QCOMPARE(points->at(i - 1).x(), double(i));
         QCOMPARE(chartTitle(charts, SeriesChartWindow::Measurements), QStringLiteral("Serie %1 von %1: %2 (14.03.2024 09:12)").arg(i).arg(QString::fromLatin1(name)));
+        QCOMPARE(seriesNamed<QScatterSeries>(trend, QStringLiteral("currentSeries"))->at(0).x(), double(i));
     }
     auto *axis = qobject_cast<QCategoryAxis *>(trend->axes(Qt::Horizontal).value(0));
     QVERIFY(axis);
