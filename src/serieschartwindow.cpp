@@ -4,7 +4,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -534,7 +533,6 @@ bool SeriesChartWindow::exportChart(Chart which, const QString &path, QString *w
     const QRectF area(QPointF(0, 0), QSizeF(kExportSize));
     c->setGeometry(area);
     scene.setSceneRect(area);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
     const QString title = c->title();
     const QString units = which == Measurements ? tr("Energie [%1]").arg(krv::energyUnitCaption(m_measure.unitE))
