@@ -122,12 +122,11 @@ void appendTrend(const sSerie &s, int series, ChartEnergy e, int unitE, QList<Tr
     p.mean = shownEnergy(average, unitE);
     const float deviation = s.*f.deviation;
     if (drawable(deviation, why)) {
-        const float shown = std::fabs(shownEnergy(deviation, unitE));
-        p.hasDeviation = std::isfinite(shown);
-        p.deviation = p.hasDeviation ? shown : 0.0;
-    }
-    if (!p.hasDeviation)
+        p.hasDeviation = true;
+        p.deviation = std::fabs(shownEnergy(deviation, unitE));
+    } else {
         skipped.append(leftOut(series, e, ChartValueKind::Deviation, 0, why));
+    }
     points.append(p);
 }
 
