@@ -768,11 +768,123 @@ Version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Serien im Diagramm</source>
+        <source>on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Firmware image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>Firmware Datei ok.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>Keine Firmware -Datei gefunden</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>Datei Übertragung komplett</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Update komplett, vask KRV wird geflasht und neu gestartet. Bitte warten...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>vask KRV wird neu gestartet.</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -891,6 +1003,10 @@ Version:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Angezeigte Serie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Mittelwert ± Standardabweichung, %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -932,10 +1048,6 @@ Version:</source>
     </message>
     <message>
         <source>Diagramm nicht gespeichert: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angezeigte Serie</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -769,12 +769,124 @@ Version:</translation>
         <translation>Series not loaded: the document is too large.</translation>
     </message>
     <message>
-        <source>Serien im Diagramm</source>
-        <translation>Series charts</translation>
+        <source>on</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation>Server is ready.</translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation>Server ended.</translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation>Connection from %1 refused: not the KRV (%2).</translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation>.ping ok.</translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation>Series refused: announced length %1 bytes, 0 to %2 bytes allowed!</translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation>Series not readable: no file written!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation>No remote folder chosen: series shown but not saved!</translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation>Series could not be saved in %1!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation>No remote folder chosen: series not saved!</translation>
     </message>
     <message>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Transfer stopped: the document is too large!</translation>
+    </message>
+    <message>
+        <source>Open Firmware image</source>
+        <translation>Open firmware image</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>Firmware file too short: %1 bytes, the header alone has 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware of</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>Firmware file ok.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>No firmware file found</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>Update files must be downloaded first.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Firmware file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Firmware file %1 has changed since it was checked, please load it again.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Error during transfer, please repeat.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Get --- Block : %d --- RecvBytes : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>File transfer complete</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>file %d --- SendBytes : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Update complete, KRV is being flashed and restarted. Please wait...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>File transfer %d complete</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>OPCODE ERROR! Please check your file name!</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE UNKNOWN!</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>KRV has restarted.</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Series charts</translation>
     </message>
 </context>
 <context>
@@ -892,6 +1004,10 @@ Version:</translation>
         <translation>Average [%1]</translation>
     </message>
     <message>
+        <source>Angezeigte Serie</source>
+        <translation>Series shown</translation>
+    </message>
+    <message>
         <source>Mittelwert ± Standardabweichung, %1</source>
         <translation>Average ± standard deviation, %1</translation>
     </message>
@@ -934,10 +1050,6 @@ Version:</translation>
     <message>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation>Chart not saved: %1</translation>
-    </message>
-    <message>
-        <source>Angezeigte Serie</source>
-        <translation>Series shown</translation>
     </message>
 </context>
 </TS>

@@ -769,12 +769,124 @@ Version :</translation>
         <translation>Séries non chargées : le document est trop volumineux.</translation>
     </message>
     <message>
-        <source>Serien im Diagramm</source>
-        <translation>Séries en graphique</translation>
+        <source>on</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation>Le serveur est prêt.</translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation>Serveur arrêté.</translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation>Connexion de %1 refusée : ce n&apos;est pas le KRV (%2).</translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation>.ping ok.</translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation>Série refusée : longueur annoncée %1 octets, 0 à %2 octets autorisés !</translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation>Série illisible : aucun fichier écrit !</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation>Aucun dossier distant choisi : série affichée mais pas enregistrée !</translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation>La série n&apos;a pas pu être enregistrée dans %1 !</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation>Aucun dossier distant choisi : série non enregistrée !</translation>
     </message>
     <message>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Transfert interrompu : le document est trop volumineux !</translation>
+    </message>
+    <message>
+        <source>Open Firmware image</source>
+        <translation>Ouvrir l&apos;image du firmware</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>Fichier firmware trop court : %1 octets, l&apos;en-tête seul en compte 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware de</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>Fichier firmware OK.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>Aucun fichier firmware trouvé</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>Les fichiers de mise à jour doivent d&apos;abord être chargés.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Le fichier firmware %1 ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Le fichier firmware %1 a changé depuis sa vérification, veuillez le recharger.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Erreur de transmission, veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Reçu --- Bloc : %d --- Octets reçus : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>Transfert du fichier terminé</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>fichier %d --- octets envoyés : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Mise à jour terminée, le KRV est flashé et redémarré. Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>Transfert du fichier %d terminé</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>ERREUR D&apos;OPCODE ! Veuillez vérifier le nom du fichier !</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE INCONNU !</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>Le KRV a redémarré.</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Séries en graphique</translation>
     </message>
 </context>
 <context>
@@ -892,6 +1004,10 @@ Version :</translation>
         <translation>Moyenne [%1]</translation>
     </message>
     <message>
+        <source>Angezeigte Serie</source>
+        <translation>Série affichée</translation>
+    </message>
+    <message>
         <source>Mittelwert ± Standardabweichung, %1</source>
         <translation>Moyenne ± écart type, %1</translation>
     </message>
@@ -934,10 +1050,6 @@ Version :</translation>
     <message>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation>Graphique non enregistré : %1</translation>
-    </message>
-    <message>
-        <source>Angezeigte Serie</source>
-        <translation>Série affichée</translation>
     </message>
 </context>
 </TS>

@@ -769,12 +769,124 @@ Versione:</translation>
         <translation>Serie non caricate: il documento è troppo grande.</translation>
     </message>
     <message>
-        <source>Serien im Diagramm</source>
-        <translation>Serie nel grafico</translation>
+        <source>on</source>
+        <translation>attivo</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>disattivo</translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation>Il server è pronto.</translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation>Server terminato.</translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation>Connessione da %1 rifiutata: non è il KRV (%2).</translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation>.ping ok.</translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation>Serie rifiutata: lunghezza annunciata %1 byte, consentiti da 0 a %2 byte!</translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation>Serie non leggibile: nessun file scritto!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation>Nessuna cartella remota scelta: serie visualizzata ma non salvata!</translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation>Impossibile salvare la serie in %1!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation>Nessuna cartella remota scelta: serie non salvata!</translation>
     </message>
     <message>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Trasferimento interrotto: il documento è troppo grande!</translation>
+    </message>
+    <message>
+        <source>Open Firmware image</source>
+        <translation>Apri immagine firmware</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>File firmware troppo corto: %1 byte, la sola intestazione ne ha 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware di</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>File firmware ok.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>Nessun file firmware trovato</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>I file di aggiornamento devono prima essere caricati.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Il file firmware %1 non può essere letto.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Il file firmware %1 è cambiato dopo la verifica, ricaricarlo.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Errore durante la trasmissione, ripetere.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Ricevuto --- Blocco : %d --- Byte ricevuti : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>Trasferimento file completato</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>file %d --- byte inviati : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Aggiornamento completato, il KRV viene flashato e riavviato. Attendere prego...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>Trasferimento file %d completato</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>ERRORE OPCODE! Controllare il nome del file!</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE SCONOSCIUTO!</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>Il KRV è stato riavviato.</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Serie nel grafico</translation>
     </message>
 </context>
 <context>
@@ -892,6 +1004,10 @@ Versione:</translation>
         <translation>Media [%1]</translation>
     </message>
     <message>
+        <source>Angezeigte Serie</source>
+        <translation>Serie visualizzata</translation>
+    </message>
+    <message>
         <source>Mittelwert ± Standardabweichung, %1</source>
         <translation>Media ± deviazione standard, %1</translation>
     </message>
@@ -934,10 +1050,6 @@ Versione:</translation>
     <message>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation>Grafico non salvato: %1</translation>
-    </message>
-    <message>
-        <source>Angezeigte Serie</source>
-        <translation>Serie visualizzata</translation>
     </message>
 </context>
 </TS>

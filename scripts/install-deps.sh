@@ -11,6 +11,7 @@ PACKAGES=(
   libgl-dev
   fonts-dejavu-core
   xvfb xauth xdotool
+  tftpd-hpa curl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

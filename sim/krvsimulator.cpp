@@ -198,6 +198,16 @@ void KrvSimulator::stop()
     }
 }
 
+void KrvSimulator::restart(int downMs, int newVersion)
+{
+    stop();
+    QTimer::singleShot(std::max(0, downMs), this, [this, newVersion]() {
+        if (newVersion >= 0)
+            setVersion(newVersion);
+        start();
+    });
+}
+
 bool KrvSimulator::isListening() const { return m_server && m_server->isListening(); }
 quint16 KrvSimulator::devicePort() const { return m_port; }
 QHostAddress KrvSimulator::address() const { return m_address; }
@@ -379,7 +389,7 @@ QByteArray KrvSimulator::replyFor(Connection *c, const QByteArray &frame)
         const QByteArray pc = unpackNibbles(req.data);
         m_remoteAddresses.append(pc);
         emit remoteModeRequested(pc);
-        // Remote push starts here once it exists (see the header).
+        emit remoteModeRequestedFrom(c->socket->peerAddress(), pc);
         return replyHeader(req.cmd, req.device, req.value, "000000");
     }
     case krv::CMD_SERIAL:

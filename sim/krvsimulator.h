@@ -86,6 +86,10 @@ public:
 
     Q_INVOKABLE bool start();                       // listen; false if that fails
     Q_INVOKABLE void stop();
+    // The instrument restarts (after a firmware update): connections are
+    // refused for downMs, then it listens again on the same port and, when
+    // newVersion >= 0, reports that version.
+    void restart(int downMs, int newVersion = -1);
     bool isListening() const;
     quint16 devicePort() const;                     // the bound port after start()
     QHostAddress address() const;
@@ -102,12 +106,8 @@ public:
     QList<QByteArray> remoteAddresses() const;      // PC addresses sent with 21
     int openConnections() const;                    // accepted and not yet closed
 
-    // Extension points, not built yet:
-    //  - remote push: after a 21 request, connect back to the requesting
-    //    peer's address (never the announced one unless an option says so) on
-    //    the push port and speak the pushed-connection protocol.
-    //  - TFTP: a UDP server taking the three firmware images, then a restart
-    //    during which the device link refuses connections.
+    // Remote push: KrvPushClient (attach it) connects back after a 21 request.
+    // TFTP: KrvTftpServer takes the images and calls restart() after the third.
 
 signals:
     // A complete request arrived on connection number index (0-based, as in
@@ -116,6 +116,8 @@ signals:
     void configStored(const QByteArray &document);
     void seriesDeleted();
     void remoteModeRequested(const QByteArray &pcAddress);
+    // The same, with the address the request came from (KrvPushClient connects back there).
+    void remoteModeRequestedFrom(const QHostAddress &peer, const QByteArray &pcAddress);
 
 private:
     struct Connection;

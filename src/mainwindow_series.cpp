@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -13,6 +14,7 @@
 
 #include "seriesdoc.h"
 #include "seriesexport.h"
+#include "pushreceiver.h"
 
 namespace {
 
@@ -31,6 +33,31 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
         return false;
     }
     return file.commit();
+}
+
+// Writes bytes into a new file: path itself, or, when a file of that name is
+// there, path with a counter before its suffix ("-2", "-3", ...). Two series
+// of one name pushed within the same second must both stay. Returns the path
+// written, empty when nothing could be written.
+QString writeNew(const QString &path, const QByteArray &bytes)
+{
+    for (int n = 1; n < 100000; ++n) {
+        const QString candidate = krv::numberedPath(path, n);
+        QFile file(candidate);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const QFileInfo there(candidate);
+            if (there.exists() || there.isSymLink())
+                continue;
+            return {};
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            file.remove();
+            return {};
+        }
+        file.close();
+        return candidate;
+    }
+    return {};
 }
 
 } // namespace
@@ -305,6 +332,12 @@ bool MainWindow::serieWriteTxtFile()
         return false;
     }
     m_pushStored = false;
+    if (put_filePath.isEmpty()) {
+        // Without a remote directory the name would land in the file system's root.
+        qDebug() << "TXT: no directory";
+        statusBar()->showMessage(tr("Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!"));
+        return false;
+    }
     const int r = std::min<int>(m_series.nbSeries, kMaxSeries) - 1;
     const QDateTime now = QDateTime::currentDateTime();
     const QString path = krv::serieTxtPath(put_filePath, m_series.serie[r], now);
@@ -313,10 +346,13 @@ bool MainWindow::serieWriteTxtFile()
         ui->label_SerName->setText(QString::fromUtf8(krv::fieldBytes(m_series.serie[r].serName)));
 
     const krv::SeriesExportInfo info = seriesExportInfo();
-    if (!writeWhole(path, krv::serieTxt(m_series.serie[r], info, now))) {
+    const QString written = writeNew(path, krv::serieTxt(m_series.serie[r], info, now));
+    if (written.isEmpty()) {
         qDebug().noquote() << "TXT: ERR: file failed" << path;
         statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
         return false;
     }
+    if (written != path)
+        qDebug().noquote() << "TXT: name taken, written as" << written;
     return true;
 }
