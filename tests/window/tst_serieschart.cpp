@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QValueAxis>
@@ -20,6 +22,8 @@
 #include <cmath>
 #include <memory>
 
+#include "krvpushclient.h"
+#include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "serieschartwindow.h"
 #include "seriesexport.h"
@@ -148,6 +152,7 @@ private slots:
     void measurementsMatchSeriesTab_data();
     void measurementsMatchSeriesTab();
     void trendGrowsWithPushedSeries();
+    void trendGrowsInRemoteMode();
     void exportPicture_data();
     void exportPicture();
     void exportThroughDialog();
@@ -256,6 +261,44 @@ void TstSeriesChart::trendGrowsWithPushedSeries()
     emit kin->hovered(kin->at(3), true);
     const QString hover = labelText(*charts, QStringLiteral("labelTrendHover"));
     QVERIFY2(hover.contains(QStringLiteral("Serie 4: Push4")) && hover.contains(QStringLiteral("101 ± 3 J/m²")), qPrintable(hover));
+}
+
+// Remote mode against the simulator: every series the instrument pushes
+// adds its point to the open trend.
+void TstSeriesChart::trendGrowsInRemoteMode()
+{
+    constexpr int kBoundMs = 10000;
+    krvtest::IsolatedSettings settings;
+    KrvSimulator sim;
+    QVERIFY(sim.start());
+    KrvPushClient push;
+    quint16 pushPort = 0;
+    {
+        QTcpServer probe;  // a port free on every address, where the window listens
+        QVERIFY(probe.listen(QHostAddress::Any, 0));
+        pushPort = probe.serverPort();
+    }
+    push.setPushPort(pushPort);
+    push.attach(&sim);
+    KrvEndpoints e = krvtest::loopbackEndpoints(sim.devicePort());
+    e.pushPort = pushPort;
+    MainWindow w(nullptr, e);
+    QVERIFY(krvtest::waitForStartup(w));
+    SeriesChartWindow *charts = openCharts(w);
+    QCOMPARE(charts->trendData().seriesCount, 0);
+
+    QSignalSpy ready(&push, &KrvPushClient::ready);
+    widget<QPushButton>(w, "pushButtonSetRemote")->click();
+    QVERIFY(push.isReady() || ready.wait(kBoundMs));
+    for (int i = 1; i <= 3; ++i) {
+        QSignalSpy done(&push, &KrvPushClient::seriesPushed);
+        push.pushSeries(KrvPushClient::sampleOneSerie(i, "Lauf " + QByteArray::number(i)));
+        QVERIFY(done.wait(kBoundMs));
+        QTRY_COMPARE(charts->trendData().seriesCount, i);
+        QCOMPARE(seriesNamed<QScatterSeries>(charts->chart(SeriesChartWindow::Trend), QStringLiteral("epotTrendPoints"))->count(), i);
+        QCOMPARE(charts->trendData().epot.last().name, "Lauf " + QByteArray::number(i));
+        QCOMPARE(charts->measurementData().series, i);
+    }
 }
 
 void TstSeriesChart::exportPicture_data()
