@@ -480,12 +480,12 @@
         <translation>Error reading the data!</translation>
     </message>
     <message>
-        <source>Keine Seriendatei: der Eintrag "series" fehlt!</source>
-        <translation>Not a series file: the entry "series" is missing!</translation>
+        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
+        <translation>Not a series file: the entry &quot;series&quot; is missing!</translation>
     </message>
     <message>
-        <source>Serienversion "%1" wird nicht unterstützt!</source>
-        <translation>Series version "%1" is not supported!</translation>
+        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
+        <translation>Series version &quot;%1&quot; is not supported!</translation>
     </message>
     <message>
         <source>Serien über Netzwerk</source>
@@ -500,8 +500,8 @@
         <translation>%1 more series not loaded, room for %2 series</translation>
     </message>
     <message>
-        <source>Serienspeicher voll: älteste Serie "%1" entfernt</source>
-        <translation>Series memory full: oldest series "%1" removed</translation>
+        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
+        <translation>Series memory full: oldest series &quot;%1&quot; removed</translation>
     </message>
     <message>
         <source>Datei %1 konnte nicht geschrieben werden!</source>
@@ -509,13 +509,13 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
         <translation type="unfinished">
-            <numerusform />
-            <numerusform />
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
     <message>
@@ -531,7 +531,7 @@
         <translation>About vask KRV_User Tool</translation>
     </message>
     <message>
-        <source>Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
         <translation>The ‘PC User Tool’ is used to process the data measured on the vask KRV. Device settings can be changed and transferred back to the KRV. The series data is saved as a .csv file. It is also possible to update firmware via network.
 Version:</translation>
@@ -577,16 +577,16 @@ Version:</translation>
         <translation>Configuration not loaded: the text is not valid JSON.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" fehlt.</source>
-        <translation>Configuration not loaded: the entry "settings" is missing.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
+        <translation>Configuration not loaded: the entry &quot;settings&quot; is missing.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" ist kein Text.</source>
-        <translation>Configuration not loaded: the entry "settings" is not a text.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
+        <translation>Configuration not loaded: the entry &quot;settings&quot; is not a text.</translation>
     </message>
     <message>
-        <source>Konfigurationsversion "%1" wird nicht unterstützt.</source>
-        <translation>Configuration version "%1" is not supported.</translation>
+        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>Configuration version &quot;%1&quot; is not supported.</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
@@ -884,7 +884,7 @@ Version:</translation>
         <source>KRV is rebooted</source>
         <translation>KRV has restarted.</translation>
     </message>
-<message>
+    <message>
         <source>Wähle ein PDF</source>
         <translation>Select a PDF</translation>
     </message>
@@ -892,7 +892,7 @@ Version:</translation>
         <source>Serien im Diagramm</source>
         <translation>Series charts</translation>
     </message>
-    </context>
+</context>
 <context>
     <name>SeriesChartWindow</name>
     <message>
@@ -1055,5 +1055,5 @@ Version:</translation>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation>Chart not saved: %1</translation>
     </message>
-    </context>
+</context>
 </TS>

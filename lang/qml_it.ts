@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Quit the application</source>
-        <translation>Esci dall'applicazione</translation>
+        <translation>Esci dall&apos;applicazione</translation>
     </message>
     <message>
         <source>über KRV_PC_Tool</source>
@@ -480,12 +480,12 @@
         <translation>Errore durante la lettura dei dati!</translation>
     </message>
     <message>
-        <source>Keine Seriendatei: der Eintrag "series" fehlt!</source>
-        <translation>Non è un file di serie: manca la voce "series"!</translation>
+        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
+        <translation>Non è un file di serie: manca la voce &quot;series&quot;!</translation>
     </message>
     <message>
-        <source>Serienversion "%1" wird nicht unterstützt!</source>
-        <translation>La versione di serie "%1" non è supportata!</translation>
+        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
+        <translation>La versione di serie &quot;%1&quot; non è supportata!</translation>
     </message>
     <message>
         <source>Serien über Netzwerk</source>
@@ -500,8 +500,8 @@
         <translation>%1 serie in più non caricate, spazio per %2 serie</translation>
     </message>
     <message>
-        <source>Serienspeicher voll: älteste Serie "%1" entfernt</source>
-        <translation>Memoria serie piena: serie più vecchia "%1" rimossa</translation>
+        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
+        <translation>Memoria serie piena: serie più vecchia &quot;%1&quot; rimossa</translation>
     </message>
     <message>
         <source>Datei %1 konnte nicht geschrieben werden!</source>
@@ -509,18 +509,18 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
         <translation type="unfinished">
-            <numerusform />
-            <numerusform />
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
     <message>
         <source>Remote Verbindung</source>
-        <translation>Quando è connesso, il vask KRV può depositare i dati delle serie nella cartella 'Serie' e salvarli come testo nella cartella remota.</translation>
+        <translation>Quando è connesso, il vask KRV può depositare i dati delle serie nella cartella &apos;Serie&apos; e salvarli come testo nella cartella remota.</translation>
     </message>
     <message>
         <source>KRV_PC_Tool version </source>
@@ -531,9 +531,9 @@
         <translation>Informazioni su vask KRV_User Tool</translation>
     </message>
     <message>
-        <source>Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
-        <translation>Il 'PC User Tool' serve all'elaborazione dei dati misurati sul vask KRV. Le impostazioni del dispositivo possono essere modificate e ritrasferite al KRV. I dati delle serie vengono salvati come file .csv. È inoltre possibile aggiornare il firmware via rete.
+        <translation>Il &apos;PC User Tool&apos; serve all&apos;elaborazione dei dati misurati sul vask KRV. Le impostazioni del dispositivo possono essere modificate e ritrasferite al KRV. I dati delle serie vengono salvati come file .csv. È inoltre possibile aggiornare il firmware via rete.
 Versione:</translation>
     </message>
     <message>
@@ -577,16 +577,16 @@ Versione:</translation>
         <translation>Configurazione non caricata: il testo non è un JSON valido.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" fehlt.</source>
-        <translation>Configurazione non caricata: manca la voce "settings".</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
+        <translation>Configurazione non caricata: manca la voce &quot;settings&quot;.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" ist kein Text.</source>
-        <translation>Configurazione non caricata: la voce "settings" non è un testo.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
+        <translation>Configurazione non caricata: la voce &quot;settings&quot; non è un testo.</translation>
     </message>
     <message>
-        <source>Konfigurationsversion "%1" wird nicht unterstützt.</source>
-        <translation>La versione di configurazione "%1" non è supportata.</translation>
+        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>La versione di configurazione &quot;%1&quot; non è supportata.</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
@@ -646,7 +646,7 @@ Versione:</translation>
     </message>
     <message>
         <source> keine Verbindung, prüfe IP Adresse!</source>
-        <translation> nessuna connessione, controllare l'indirizzo IP!</translation>
+        <translation> nessuna connessione, controllare l&apos;indirizzo IP!</translation>
     </message>
     <message>
         <source>Version: </source>
@@ -884,7 +884,7 @@ Versione:</translation>
         <source>KRV is rebooted</source>
         <translation>Il KRV è stato riavviato.</translation>
     </message>
-<message>
+    <message>
         <source>Wähle ein PDF</source>
         <translation>Scegli un PDF</translation>
     </message>
@@ -892,7 +892,7 @@ Versione:</translation>
         <source>Serien im Diagramm</source>
         <translation>Serie nel grafico</translation>
     </message>
-    </context>
+</context>
 <context>
     <name>SeriesChartWindow</name>
     <message>
@@ -1029,7 +1029,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Bild konnte nicht erzeugt werden</source>
-        <translation>Impossibile creare l'immagine</translation>
+        <translation>Impossibile creare l&apos;immagine</translation>
     </message>
     <message>
         <source>Diagramm als SVG speichern</source>
@@ -1055,5 +1055,5 @@ Versione:</translation>
         <source>Diagramm nicht gespeichert: %1</source>
         <translation>Grafico non salvato: %1</translation>
     </message>
-    </context>
+</context>
 </TS>
