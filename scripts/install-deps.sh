@@ -10,6 +10,8 @@ PACKAGES=(
   libgl-dev
   fonts-dejavu-core
   xvfb xauth xdotool
+  dpkg-dev desktop-file-utils
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
