@@ -15,6 +15,45 @@
 
 namespace {
 
+// Records of a CSV text as a spreadsheet reads it: ';' between cells, CR LF
+// between records, '"' quoting with doubled inner quotes.
+QList<QList<QByteArray>> csvRecords(const QByteArray &csv)
+{
+    QList<QList<QByteArray>> records;
+    QList<QByteArray> record;
+    QByteArray cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ';') {
+            record += cell;
+            cell.clear();
+        } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+            record += cell;
+            cell.clear();
+            records += record;
+            record.clear();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    KRV_FUZZ_CHECK(!quoted);
+    KRV_FUZZ_CHECK(cell.isEmpty() && record.isEmpty());   // ends with a line end
+    return records;
+}
+
 void exportAll(sSerieBlock &block, const krv::SeriesReadResult &r)
 {
     KRV_FUZZ_CHECK(block.nbSeries <= kMaxSeries);
@@ -27,8 +66,19 @@ void exportAll(sSerieBlock &block, const krv::SeriesReadResult &r)
     info.fwVersion = "2.1.25";
     for (int i = 0; i < block.nbSeries; ++i)
         (void)krv::serieDisplay(block.serie[i], info.unitE, info.unitT, info.unitP);
-    const QByteArray csv = krv::seriesCsv(block, info);
-    KRV_FUZZ_CHECK(!csv.isEmpty());
+    // Whatever the names hold, each series keeps its own rows and columns.
+    const QList<QList<QByteArray>> rows = csvRecords(krv::seriesCsv(block, info));
+    qsizetype expected = 4;
+    for (int i = 0; i < block.nbSeries; ++i)
+        expected += 2 + qMin<int>(block.serie[i].nbOfProbes, kMaxProbes);
+    KRV_FUZZ_CHECK(rows.size() == expected);
+    qsizetype row = 4;
+    for (int i = 0; i < block.nbSeries; ++i) {
+        KRV_FUZZ_CHECK(rows[row].first() == QByteArray::number(i + 1) + " MW");
+        KRV_FUZZ_CHECK(rows[row].size() == rows[4].size());
+        KRV_FUZZ_CHECK(rows[row + 1].size() == rows[5].size());
+        row += 2 + qMin<int>(block.serie[i].nbOfProbes, kMaxProbes);
+    }
 
     if (r.lastRecord < 0)
         return;
