@@ -12,6 +12,51 @@
 
 namespace {
 
+// The instrument's own reading of a request, independent of the tool's code:
+// bytes 0..2 are command, device and value, bytes 3..8 six decimal digits,
+// the data characters follow. Bytes the PC did not send read as zero.
+struct Request {
+    uint8_t cmd = 0;
+    uint8_t device = 0;
+    uint8_t value = 0;
+    long length = 0;
+    QByteArray data;
+};
+
+long digitsValue(const QByteArray &field)
+{
+    long n = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9')
+            break;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+Request readRequest(const QByteArray &frame)
+{
+    const auto at = [&frame](int i) { return i < frame.size() ? uint8_t(frame[i]) : uint8_t(0); };
+    Request r;
+    r.cmd = at(0);
+    r.device = at(1);
+    r.value = at(2);
+    r.length = digitsValue(frame.mid(3, 6));
+    r.data = frame.mid(9);
+    return r;
+}
+
+// Two characters carry one byte: the low four bits of the first are its
+// high nibble, the low four bits of the second its low nibble.
+QByteArray unpackNibbles(const QByteArray &chars)
+{
+    QByteArray out;
+    out.reserve(chars.size() / 2);
+    for (qsizetype i = 0; i + 1 < chars.size(); i += 2)
+        out.append(char(((uint8_t(chars[i]) & 0x0F) << 4) | (uint8_t(chars[i + 1]) & 0x0F)));
+    return out;
+}
+
 // A request is complete once the simulator knows what to answer: the delete
 // command is one byte, a download needs its value, data frames (15, 21) their
 // whole payload (an odd length field means one more character: 1023 -> 1024).
@@ -26,11 +71,11 @@ bool requestComplete(const QByteArray &b)
         return b.size() >= 3;
     case krv::CMD_UPLOAD:
     case krv::CMD_REMOTE: {
-        if (b.size() < krv::kHeaderSize)
+        if (b.size() < 9)
             return false;
-        long n = std::max<long>(0, krv::readLengthField(b.constData() + 3));
+        long n = readRequest(b).length;
         n += n & 1;
-        return b.size() >= krv::kHeaderSize + n;
+        return b.size() >= 9 + n;
     }
     default:
         return b.size() >= 2;
@@ -310,14 +355,14 @@ void KrvSimulator::sendSegments(QTcpSocket *socket, QList<QByteArray> segments)
 
 QByteArray KrvSimulator::replyFor(Connection *c, const QByteArray &frame)
 {
-    const krv::Reply req = krv::decodeReply(frame);
+    const Request req = readRequest(frame);
     switch (req.cmd) {
     case krv::CMD_LAMP:
         return replyHeader(req.cmd, req.device, uint8_t(m_lamp), "000000");
     case krv::CMD_DOWNLOAD:
         return downloadReply(c, req.device, req.value);
     case krv::CMD_UPLOAD:
-        return uploadReply(req.device, req.value, frame.mid(krv::kHeaderSize));
+        return uploadReply(req.device, req.value, req.data);
     case krv::CMD_VERSION:
         return replyHeader(req.cmd, krv::DEV_INSTRUMENT, 0, m_versionField);
     case krv::CMD_DELETE_SERIES:
@@ -326,7 +371,7 @@ QByteArray KrvSimulator::replyFor(Connection *c, const QByteArray &frame)
         emit seriesDeleted();
         return replyHeader(req.cmd, 0, 0, "000000");
     case krv::CMD_REMOTE: {
-        const QByteArray pc = krv::decodePayload(frame.mid(krv::kHeaderSize));
+        const QByteArray pc = unpackNibbles(req.data);
         m_remoteAddresses.append(pc);
         emit remoteModeRequested(pc);
         // Remote push starts here once it exists (see the header).
@@ -375,7 +420,7 @@ QByteArray KrvSimulator::uploadReply(uint8_t device, uint8_t value, const QByteA
 {
     if (device != krv::DEV_CONFIG)
         return replyHeader(krv::CMD_UPLOAD, device, 0, "000000");
-    const QByteArray bytes = krv::decodePayload(chars);
+    const QByteArray bytes = unpackNibbles(chars);
     switch (value) {
     case IP_VALUE_ON:
         m_upload = bytes;

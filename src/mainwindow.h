@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QHostAddress>
 #include <QLatin1StringView>
 #include <QMainWindow>
@@ -23,6 +24,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "devicelink.h"
+#include "protocol.h"
 #include "records.h"
 #include "units.h"
 
@@ -37,8 +40,8 @@ class QPdfDocument;
 class QPdfSearchModel;
 QT_END_NAMESPACE
 
+class QProgressBar;
 class RecentFiles;
-struct DeviceExchange;
 namespace krv { struct SeriesExportInfo; }
 
 // Where the tool reaches the instrument and listens for it. The shipped tool
@@ -52,8 +55,6 @@ struct KrvEndpoints {
     int replyTimeoutMs = 5000;     // bound on waiting for its reply
 };
 
-// Waits msec milliseconds while the event loop keeps running.
-void delayMs(int msec);
 
 // Title ("KRV_User_Tools - 2.2.25 de") and icon of the main window.
 void applyWindowIdentity(QMainWindow &window);
@@ -66,6 +67,10 @@ public:
     explicit MainWindow(QWidget *parent = nullptr, const KrvEndpoints &endpoints = KrvEndpoints());
     ~MainWindow() override;
 
+    // The start-up questions to the instrument go out from the event loop
+    // once the window is up; true until their replies (or failures) are in.
+    bool startupQueriesPending() const { return m_startupPending; }
+
     // Preference keys.
     static constexpr QLatin1StringView settingsDir{"WorkingDir"};
     static constexpr QLatin1StringView settingsMainWindow{"MainWindow"};
@@ -75,6 +80,9 @@ public:
     enum eUnitE : int { UNIT_ENERGIE_J = ::UNIT_ENERGIE_J, UNIT_ENERGIE_FT = ::UNIT_ENERGIE_FT, UNIT_ENERGIE_MJ = ::UNIT_ENERGIE_MJ };
     enum eUnitT : int { UNIT_TEMPERATURE_C = ::UNIT_TEMPERATURE_C, UNIT_TEMPERATURE_F = ::UNIT_TEMPERATURE_F };
     enum eUnitP : int { UNIT_PRESSURE_B = ::UNIT_PRESSURE_B, UNIT_PRESSURE_P = ::UNIT_PRESSURE_P, UNIT_PRESSURE_K = ::UNIT_PRESSURE_K };
+
+signals:
+    void startupQueriesFinished();
 
 public slots:
     // ---- shell and file commands ----
@@ -148,21 +156,17 @@ private:
     void saveSettings();
     void sendQuery(uint8_t cmd);        // single query to the instrument itself
     void queryVersionThenSerial();
+    void startupQueries();
 
     // ---- device link ----
+    void setupDeviceLink();
     void getServer(ipheader_t *hdr, char *payload);
     int setPayloadFromJson(ipvalue v);
-    bool runExchange(DeviceExchange &ex, const ipheader_t &frameHdr, const QByteArray &framePayload);
-    DeviceExchange *exchangeFor(QTcpSocket *socket) const;
-    void exchangeClosed(QTcpSocket *socket);
-    void finishReply(DeviceExchange *ex);
-    void handleReply(DeviceExchange *ex);
-    void requestNextBlock(DeviceExchange *ex);
-    void configDownloadStep(DeviceExchange *ex);
-    void seriesDownloadStep(DeviceExchange *ex);
-    void uploadAckStep(DeviceExchange *ex);
-    int buildUploadBlock();
-    void releaseUploadText();
+    bool runDownload(ipheader_t *hdr, const QByteArray &framePayload);
+    void showLinkFailure(DeviceLink::Failure reason);
+    void showUploadSent();
+    void paceProgress(QProgressBar *bar, int value);
+    void flushProgress();
 
     // ---- configuration ----
     bool openJsonFile(eFileSource src);
@@ -207,24 +211,24 @@ private:
     QByteArray m_jsonFile;
     QByteArray m_binFile;
 
-    // device link
+    // device link; the exchanges, transfers and the upload's cursor live in m_link
     const int m_PORT;
+    DeviceLink *m_link = nullptr;
     QString m_ip_addr;
-    QTcpSocket *m_socket = nullptr;
     bool m_ip_received = false;
     ipheader_t m_iphdr{};
     char m_payload[1025]{};
-    char m_txbuffer[1034]{};
-    char *m_jsonText = nullptr;
-    char *m_pD = nullptr;
-    qint64 m_fmax = 0;
+    krv::Reply m_lastReply;       // the reply readTcpData acts on
+    qint64 m_fmax = 0;            // bytes of the last upload in all
     QByteArray m_ipFileCfg;
     QByteArray m_ipFileSer;
     bool m_versionReceived = false;
     QString m_fwVersion;
     char m_serialNumber[16]{};
     int serieFileReceived = 0;
-    DeviceExchange *m_exchange = nullptr;  // the innermost exchange waiting for its reply
+    bool m_startupPending = false;
+    QTimer *m_progressPace = nullptr;
+    QHash<QProgressBar *, int> m_pendingProgress;
 
     // remote series receiver
     const int m_echoServerport;

@@ -1,251 +1,127 @@
-// Device link: one TCP exchange per request, block transfers as chains of
-// exchanges, and the connection panel of the network tab.
+// The window's side of the device link: what each reply and transfer shows,
+// and the connection panel of the network tab. The exchanges themselves run
+// in DeviceLink.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
+#include <utility>
 #include <cjson/cJSON.h>
 #include <cstring>
 
 #include "protocol.h"
 
-// One exchange: its socket, what arrived so far, and, when the reply asks for
-// more, the next frame of its transfer. The next frame is recorded here rather
-// than sent from the reply handler, so getServer sends it after this wait has
-// ended (constant stack depth), and so a request that runs in between cannot
-// change the transfer's header.
-struct DeviceExchange {
-    QTcpSocket *socket = nullptr;
-    QEventLoop *loop = nullptr;
-    DeviceExchange *outer = nullptr;   // the exchange whose wait this one runs inside
-    ipheader_t sent{};
-    QByteArray sentPayload;
-    QByteArray received;
-    krv::Reply reply;
-    bool ended = false;
-    bool handled = false;
-    bool hasNext = false;
-    bool nextIsUploadAck = false;      // a frame answering 15/2/3: retried once
-    ipheader_t nextHdr{};
-    QByteArray nextPayload;
-    // The document a download has collected so far, handed from exchange to
-    // exchange: the shared buffer may be emptied by a button pressed inside a wait.
-    QByteArray collected;
-    bool followUp = false;             // a later block of a transfer
-};
-
 namespace {
-
-constexpr int kUploadRetryDelayMs = 1000;
-
-bool isTransferStart(const ipheader_t &h)
-{
-    return h.value == IP_VALUE_ON
-        && ((h.cmd == krv::CMD_DOWNLOAD && (h.device == krv::DEV_CONFIG || h.device == krv::DEV_SERIES))
-            || (h.cmd == krv::CMD_UPLOAD && h.device == krv::DEV_CONFIG));
-}
-
+// Progress bars are painted at most about once per frame: a block of a
+// transfer takes less time than painting the bar.
+constexpr int kProgressPaceMs = 16;
 } // namespace
-
-void delayMs(int msec)
-{
-    // Blocks in the event loop (no spinning), in slices of at most 100 ms.
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer slice;
-    slice.setSingleShot(true);
-    QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QCoreApplication::processEvents();
-    for (qint64 left = msec - clock.elapsed(); left > 0; left = msec - clock.elapsed()) {
-        slice.start(int(std::min<qint64>(left, 100)));
-        loop.exec();
-    }
-}
 
 // ---- exchange -------------------------------------------------------------
 
+void MainWindow::setupDeviceLink()
+{
+    DeviceLinkSettings s;
+    s.port = quint16(m_PORT);
+    s.connectTimeoutMs = m_endpoints.connectTimeoutMs;
+    s.replyTimeoutMs = m_endpoints.replyTimeoutMs;
+    m_link = new DeviceLink(s, this);
+    connect(m_link, &DeviceLink::replyReceived, this, [this](const krv::Reply &reply) {
+        m_ip_received = true;
+        m_lastReply = reply;
+        readTcpData();
+    });
+    connect(m_link, &DeviceLink::failed, this, &MainWindow::showLinkFailure);
+    connect(m_link, &DeviceLink::downloadBlock, this, [this](uint8_t device, uint8_t value, int) {
+        if (device == krv::DEV_SERIES && krv::downloadStep(value) == krv::DownloadStep::Next) {
+            serieFileReceived = krv::seriesProgressAfterNext(serieFileReceived);
+            paceProgress(ui->progressBarNetLoad, serieFileReceived);
+        }
+    });
+    connect(m_link, &DeviceLink::uploadProgress, this,
+            [this](qint64 sent, qint64) { paceProgress(ui->progressBarNet, int(sent)); });
+    connect(m_link, &DeviceLink::uploadSent, this, &MainWindow::showUploadSent);
+
+    m_progressPace = new QTimer(this);
+    m_progressPace->setSingleShot(true);
+    m_progressPace->setInterval(kProgressPaceMs);
+    connect(m_progressPace, &QTimer::timeout, this, &MainWindow::flushProgress);
+}
+
 void MainWindow::getServer(ipheader_t *hdr, char *payload)
 {
-    if (isTransferStart(*hdr)) {
-        // A second transfer of the same kind started from inside the first
-        // one's wait would mix both into the shared buffers.
-        for (DeviceExchange *e = m_exchange; e; e = e->outer) {
-            if (e->sent.cmd == hdr->cmd && e->sent.device == hdr->device) {
-                qDebug() << "IP transfer already running, cmd" << hdr->cmd << "dev" << hdr->device;
-                m_ip_received = false;
-                return;
-            }
-        }
-    }
-    const bool upload = hdr->cmd == krv::CMD_UPLOAD;
-    bool retryOnFailure = false;
+    m_link->setHost(m_ip_addr);
+    m_ip_received = false;
+    const QByteArray framePayload(payload ? payload : "");
     bool answered = false;
-    QByteArray collected;
-    for (int frameNo = 0;; ++frameNo) {
-        const ipheader_t frameHdr = *hdr;
-        const QByteArray framePayload(payload ? payload : "");
-        DeviceExchange ex;
-        ex.collected = std::move(collected);
-        ex.followUp = frameNo > 0;
-        answered = runExchange(ex, frameHdr, framePayload);
-        if (!answered && retryOnFailure) {
-            qDebug() << "IP not received, repeat transfer..";
-            QThread::msleep(kUploadRetryDelayMs);
-            ex = DeviceExchange();
-            answered = runExchange(ex, frameHdr, framePayload);
-        }
-        if (!answered || !ex.hasNext)
-            break;
-        *hdr = ex.nextHdr;
-        qstrncpy(payload, ex.nextPayload.constData(), krv::kPayloadBufSize);
-        retryOnFailure = ex.nextIsUploadAck;
-        collected = std::move(ex.collected);
+    const bool download = hdr->cmd == krv::CMD_DOWNLOAD && hdr->value == IP_VALUE_ON
+                          && (hdr->device == krv::DEV_CONFIG || hdr->device == krv::DEV_SERIES);
+    if (download) {
+        answered = runDownload(hdr, framePayload);
+    } else if (hdr->cmd == krv::CMD_UPLOAD && hdr->device == krv::DEV_CONFIG && m_link->uploadPrepared()
+               && !m_link->uploadRunning()) {
+        const DeviceLink::Upload u = m_link->upload(*hdr, framePayload);
+        // The shared header and payload persist as the last frame left them.
+        *hdr = u.lastHeader;
+        if (payload)
+            qstrncpy(payload, u.lastPayload.constData(), krv::kPayloadBufSize);
+        answered = u.failure == DeviceLink::Failure::None;
+    } else {
+        answered = m_link->exchange(*hdr, framePayload).answered;
     }
-    if (upload)
-        releaseUploadText();
+    flushProgress();
     // Requests that ran inside this one's waits have set it for themselves.
     m_ip_received = answered;
 }
 
-bool MainWindow::runExchange(DeviceExchange &ex, const ipheader_t &frameHdr, const QByteArray &framePayload)
+bool MainWindow::runDownload(ipheader_t *hdr, const QByteArray &framePayload)
 {
-    qDebug() << "IP cmd" << frameHdr.cmd << "dev" << frameHdr.device << "val" << frameHdr.value;
-    const int n = krv::buildFrame(m_txbuffer, frameHdr, framePayload.constData());
-    const QByteArray wire(m_txbuffer, n);
-    ex.sent = frameHdr;
-    ex.sentPayload = framePayload;
-
-    auto *socket = new QTcpSocket(this);
-    ex.socket = socket;
-    m_socket = socket;
-    connect(socket, &QTcpSocket::readyRead, this, &MainWindow::readTcpData);
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket]() { exchangeClosed(socket); });
-
-    // Show the window as it stands before the connection wait blocks. A later
-    // block of a transfer only flushes what changed since (the progress bar):
-    // repainting the whole window for every block would cost more than the
-    // exchange itself.
-    if (ex.followUp) {
-        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-    } else {
-        update();
-        repaint();
+    const uint8_t device = hdr->device;
+    const DeviceLink::Download d = m_link->download(*hdr, framePayload);
+    if (d.failure == DeviceLink::Failure::Busy)
+        return false;
+    hdr->value = d.lastHeader.value;
+    switch (d.end) {
+    case DeviceLink::DownloadEnd::Complete:
+        m_iphdr.value = IP_VALUE_MAX;
+        if (device == krv::DEV_CONFIG) {
+            m_ipFileCfg = d.document;
+            if (openJsonFile(SOURCE_NET)) {
+                ui->label_status->setText(QStringLiteral("Konfiguration geladen. "));
+                ui->plainTextIpAddress->setPlainText(m_ip_addr);
+                qDebug() << "JSN: switch to settings tab";
+                ui->tabWidget->setCurrentIndex(0);
+            }
+        } else {
+            m_ipFileSer = d.document;
+            paceProgress(ui->progressBarNetLoad, 100);
+            flushProgress();
+            parseSeries(SOURCE_NET);
+            ui->tabWidget->setCurrentIndex(1);
+        }
+        break;
+    case DeviceLink::DownloadEnd::Empty:
+        if (device == krv::DEV_SERIES) {
+            qDebug() << "IP file series empty..";
+            ui->label_status->setText(tr("Keine Serien verfügbar!"));
+            ui->plainTextSerieFile->setPlainText(tr("Keine Serien verfügbar!"));
+        }
+        break;
+    case DeviceLink::DownloadEnd::Failed:
+        // Nothing half arrived is parsed.
+        break;
     }
-    m_ip_received = false;
-
-    socket->connectToHost(m_ip_addr, quint16(m_PORT), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    const bool connected = socket->waitForConnected(m_endpoints.connectTimeoutMs);
-    bool timedOut = false;
-    if (connected) {
-        QEventLoop loop;
-        QTimer bound;
-        bound.setSingleShot(true);
-        connect(&bound, &QTimer::timeout, &loop, [&]() {
-            timedOut = true;
-            loop.quit();
-        });
-        ex.loop = &loop;
-        ex.outer = m_exchange;
-        m_exchange = &ex;
-        socket->write(wire);
-        bound.start(m_endpoints.replyTimeoutMs);
-        loop.exec();
-        bound.stop();
-        m_exchange = ex.outer;
-        ex.loop = nullptr;
-    }
-
-    if (!ex.handled) {
-        if (!connected)
-            qDebug() << "IP not connected!";
-        else
-            qDebug() << "IP no reply!" << (timedOut ? "timeout" : "closed") << "after" << ex.received.size() << "bytes";
-        statusBar()->showMessage(tr("IP ") + m_ip_addr + tr(" keine Verbindung, prüfe IP Adresse!"));
-        m_ip_received = false;
-    }
-
-    ex.ended = true;
-    // Deleted at once, not later: a long transfer would otherwise pile up
-    // sockets until the outermost event loop runs. None of its signals is
-    // being emitted here, its wait has ended.
-    socket->disconnect(this);
-    socket->abort();
-    delete socket;
-    ex.socket = nullptr;
-    if (m_socket == socket)
-        m_socket = nullptr;
-    return ex.handled;
-}
-
-DeviceExchange *MainWindow::exchangeFor(QTcpSocket *socket) const
-{
-    for (DeviceExchange *e = m_exchange; e; e = e->outer)
-        if (e->socket == socket)
-            return e;
-    return nullptr;
+    return d.failure == DeviceLink::Failure::None;
 }
 
 void MainWindow::readTcpData()
 {
-    auto *socket = qobject_cast<QTcpSocket *>(sender());
-    if (!socket)
-        socket = m_socket;
-    DeviceExchange *ex = socket ? exchangeFor(socket) : nullptr;
-    if (!ex || ex->ended) {
-        if (socket)
-            socket->readAll();
-        return;
-    }
-    ex->received += socket->readAll();
-    // A reply can arrive in several segments: collect until it is whole.
-    if (krv::replyComplete(ex->received))
-        finishReply(ex);
-}
-
-void MainWindow::exchangeClosed(QTcpSocket *socket)
-{
-    DeviceExchange *ex = exchangeFor(socket);
-    if (!ex || ex->ended)
-        return;
-    ex->received += socket->readAll();
-    // The instrument closed: a short reply counts with its missing bytes as
-    // zero, but a download block cut short of its announced payload would
-    // corrupt the document, so that ends the transfer like a lost connection.
-    if (!ex->received.isEmpty() && !krv::replyTruncated(ex->received)) {
-        finishReply(ex);
-        return;
-    }
-    ex->ended = true;
-    if (ex->loop)
-        ex->loop->quit();
-}
-
-void MainWindow::finishReply(DeviceExchange *ex)
-{
-    // Marked first: closing emits disconnected, which must find it ended.
-    ex->ended = true;
-    ex->handled = true;
-    ex->socket->disconnectFromHost();
-    ex->socket->close();
-    m_ip_received = true;
-    ex->reply = krv::decodeReply(ex->received);
-    handleReply(ex);
-    if (ex->loop)
-        ex->loop->quit();
-}
-
-void MainWindow::handleReply(DeviceExchange *ex)
-{
-    const krv::Reply &r = ex->reply;
+    const krv::Reply &r = m_lastReply;
     switch (r.cmd) {
     case krv::CMD_LAMP:
         qDebug() << "IP time" << r.value;
@@ -253,14 +129,6 @@ void MainWindow::handleReply(DeviceExchange *ex)
         break;
     case krv::CMD_DOWNLOAD:
         qDebug() << "IP file dev" << r.device << "flen" << r.lengthValue();
-        if (r.device == krv::DEV_CONFIG)
-            configDownloadStep(ex);
-        else if (r.device == krv::DEV_SERIES)
-            seriesDownloadStep(ex);
-        break;
-    case krv::CMD_UPLOAD:
-        if (r.device == krv::DEV_CONFIG)
-            uploadAckStep(ex);
         break;
     case krv::CMD_VERSION: {
         const long v = r.lengthValue();
@@ -276,126 +144,42 @@ void MainWindow::handleReply(DeviceExchange *ex)
         std::memset(m_serialNumber, 0, sizeof m_serialNumber);
         std::memcpy(m_serialNumber, serial.constData(), size_t(serial.size()));
         ui->labelConnectOnOff->setPixmap(pixmapOn);
-        statusBar()->showMessage(tr("IP ") + m_ip_addr + tr(" Verbindung hergestellt."));
+        statusBar()->showMessage(tr("IP ") + m_link->host() + tr(" Verbindung hergestellt."));
         break;
     }
     default:
+        // Upload acknowledgements are the transfer's own business; other
+        // replies (to 20 and 21) ask for nothing.
         break;
     }
 }
 
-void MainWindow::requestNextBlock(DeviceExchange *ex)
+void MainWindow::showLinkFailure(DeviceLink::Failure reason)
 {
-    m_iphdr.value = IP_VALUE_TOGGLE;
-    // The transfer's own header, whatever ran in between.
-    ex->nextHdr = ex->sent;
-    ex->nextHdr.value = IP_VALUE_TOGGLE;
-    ex->nextPayload = ex->sentPayload;
-    ex->hasNext = true;
-}
-
-// Appends a block to the transfer's own copy and to the shared buffer; puts
-// the whole document back if the shared buffer was emptied in between.
-static void collectBlock(DeviceExchange *ex, QByteArray &shared, bool first)
-{
-    if (first) {
-        ex->collected = ex->reply.payload;
-        shared = ex->reply.payload;
+    m_ip_received = false;
+    if (reason == DeviceLink::Failure::TooLarge) {
+        const QString text = tr("Übertragung abgebrochen: das Dokument ist zu groß!");
+        ui->label_status->setText(text);
+        statusBar()->showMessage(text);
         return;
     }
-    ex->collected += ex->reply.payload;
-    shared += ex->reply.payload;
-    if (shared.size() != ex->collected.size())
-        shared = ex->collected;
+    statusBar()->showMessage(tr("IP ") + m_link->host() + tr(" keine Verbindung, prüfe IP Adresse!"));
 }
 
-void MainWindow::configDownloadStep(DeviceExchange *ex)
+void MainWindow::paceProgress(QProgressBar *bar, int value)
 {
-    const krv::Reply &r = ex->reply;
-    switch (krv::downloadStep(r.value)) {
-    case krv::DownloadStep::First:
-        collectBlock(ex, m_ipFileCfg, true);
-        qDebug() << "IP settings file first block..";
-        requestNextBlock(ex);
-        break;
-    case krv::DownloadStep::Next:
-        collectBlock(ex, m_ipFileCfg, false);
-        qDebug() << "IP settings file next block..";
-        requestNextBlock(ex);
-        break;
-    case krv::DownloadStep::Last:
-        collectBlock(ex, m_ipFileCfg, false);
-        m_iphdr.value = IP_VALUE_MAX;
-        qDebug() << "IP settings file last block..";
-        if (openJsonFile(SOURCE_NET)) {
-            ui->label_status->setText(QStringLiteral("Konfiguration geladen. "));
-            ui->plainTextIpAddress->setPlainText(m_ip_addr);
-            qDebug() << "JSN: switch to settings tab";
-            ui->tabWidget->setCurrentIndex(0);
-        }
-        break;
-    case krv::DownloadStep::End:
-        break;
+    m_pendingProgress[bar] = value;
+    if (!m_progressPace->isActive()) {
+        flushProgress();
+        m_progressPace->start();
     }
 }
 
-void MainWindow::seriesDownloadStep(DeviceExchange *ex)
+void MainWindow::flushProgress()
 {
-    const krv::Reply &r = ex->reply;
-    switch (krv::downloadStep(r.value)) {
-    case krv::DownloadStep::First:
-        collectBlock(ex, m_ipFileSer, true);
-        qDebug() << "IP file first block..";
-        requestNextBlock(ex);
-        break;
-    case krv::DownloadStep::Next:
-        collectBlock(ex, m_ipFileSer, false);
-        qDebug() << "IP file next block..";
-        serieFileReceived = krv::seriesProgressAfterNext(serieFileReceived);
-        ui->progressBarNetLoad->setValue(serieFileReceived);
-        requestNextBlock(ex);
-        break;
-    case krv::DownloadStep::Last:
-        collectBlock(ex, m_ipFileSer, false);
-        m_iphdr.value = IP_VALUE_MAX;
-        qDebug() << "IP file last block..";
-        ui->progressBarNetLoad->setValue(100);
-        parseSeries(SOURCE_NET);
-        ui->tabWidget->setCurrentIndex(1);
-        break;
-    case krv::DownloadStep::End:
-        qDebug() << "IP file series empty..";
-        ui->label_status->setText(tr("Keine Serien verfügbar!"));
-        ui->plainTextSerieFile->setPlainText(tr("Keine Serien verfügbar!"));
-        break;
-    }
-}
-
-void MainWindow::uploadAckStep(DeviceExchange *ex)
-{
-    const krv::Reply &r = ex->reply;
-    switch (krv::uploadAck(r.value)) {
-    case krv::UploadAck::SendNext:
-        // Continue from this transfer's own header, not whatever the shared
-        // one holds after a request that ran in between.
-        m_iphdr = ex->sent;
-        m_iphdr.value = IP_VALUE_TOGGLE;
-        if (setPayloadFromJson(IP_VALUE_TOGGLE) <= 0) {
-            m_iphdr.value = IP_VALUE_MAX;
-            krv::setLengthField(m_iphdr, 0);
-            m_payload[0] = 0;
-        }
-        ex->nextHdr = m_iphdr;
-        ex->nextPayload = QByteArray(m_payload);
-        ex->nextIsUploadAck = true;
-        ex->hasNext = true;
-        break;
-    case krv::UploadAck::Started:
-        qDebug() << "IP start settings transfer..";
-        break;
-    case krv::UploadAck::End:
-        break;
-    }
+    const auto pending = std::exchange(m_pendingProgress, {});
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+        it.key()->setValue(it.value());
 }
 
 // ---- configuration upload -------------------------------------------------
@@ -405,64 +189,49 @@ int MainWindow::setPayloadFromJson(ipvalue v)
     int size = 0;
     switch (v) {
     case IP_VALUE_ON:
-    case IP_VALUE_OFF:
+    case IP_VALUE_OFF: {
         if (m_iphdr.device != krv::DEV_CONFIG) {
             m_payload[0] = 0;
             return 0;
         }
-        releaseUploadText();
-        m_jsonText = settingsCreateJson();
-        if (!m_jsonText) {
+        if (m_link->uploadRunning())
+            return 0;
+        char *text = settingsCreateJson();
+        if (!text) {
             qDebug() << "JSN: no file.";
             return 0;
         }
-        m_fsize = m_fmax = qint64(std::strlen(m_jsonText)) + 2;
-        m_pD = m_jsonText;
-        qDebug() << "Json File ON size" << m_fsize;
+        m_link->prepareUpload(QByteArray(text));
+        cJSON_free(text);
+        m_fmax = m_link->uploadTotal();
+        qDebug() << "Json File ON size" << m_fmax;
         ui->progressBarNetLoad->setValue(0);
         ui->progressBarNetLoad->setRange(0, 100);
         ui->progressBarNet->setValue(0);
         ui->progressBarNet->setRange(0, int(m_fmax));
-        size = buildUploadBlock();
+        size = m_link->nextUploadBlock(m_iphdr, m_payload);
         break;
+    }
     case IP_VALUE_TOGGLE:
-        size = buildUploadBlock();
-        qDebug() << "Json File send size" << size << "Json File TOGGLE remain" << m_fsize;
-        if (m_fsize == 0 && m_iphdr.device == krv::DEV_CONFIG) {
-            ui->label_status->setText(QStringLiteral("Konfiguration gesendet. "));
-            ui->checkBoxSettingsSaved->setChecked(true);
-            ui->plainTextConfig->setPlainText(tr("Konfiguration zu KRV gesendet."));
-        }
+        size = m_link->nextUploadBlock(m_iphdr, m_payload);
+        qDebug() << "Json File send size" << size << "Json File TOGGLE remain" << m_link->uploadRemaining();
+        if (m_link->uploadPrepared() && m_link->uploadRemaining() == 0 && m_iphdr.device == krv::DEV_CONFIG)
+            showUploadSent();
         break;
     case IP_VALUE_MAX:
     default:
-        qDebug() << "Json File MAX remain !" << m_fsize;
+        qDebug() << "Json File MAX remain !" << m_link->uploadRemaining();
         break;
     }
-    ui->progressBarNet->setValue(int(m_fmax - m_fsize));
+    flushProgress();
     return size;
 }
 
-int MainWindow::buildUploadBlock()
+void MainWindow::showUploadSent()
 {
-    if (!m_jsonText) {
-        // No upload running (its text was released): nothing to send.
-        krv::setLengthField(m_iphdr, 0);
-        m_payload[0] = 0;
-        return 0;
-    }
-    const qint64 textLen = m_fmax - 2;
-    const int size = krv::buildUploadBlock(m_jsonText, textLen, m_fmax, m_fsize, m_iphdr, m_payload);
-    m_pD = m_jsonText + std::min(m_fmax - m_fsize, textLen);
-    return size;
-}
-
-void MainWindow::releaseUploadText()
-{
-    if (m_jsonText)
-        cJSON_free(m_jsonText);
-    m_jsonText = nullptr;
-    m_pD = nullptr;
+    ui->label_status->setText(QStringLiteral("Konfiguration gesendet. "));
+    ui->checkBoxSettingsSaved->setChecked(true);
+    ui->plainTextConfig->setPlainText(tr("Konfiguration zu KRV gesendet."));
 }
 
 // ---- connection panel and network buttons ----------------------------------
@@ -492,6 +261,11 @@ void MainWindow::on_pushButtonConnect_clicked()
 
 void MainWindow::on_pushButtonGetSettings_2_clicked()
 {
+    if (m_link->downloadRunning(krv::DEV_CONFIG)) {
+        // Pressed inside its own download's wait: leave everything as it is.
+        qDebug() << "IP transfer already running, dev" << krv::DEV_CONFIG;
+        return;
+    }
     krv::setRequest(m_iphdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
     m_ipFileCfg.clear();
     getServer(&m_iphdr, m_payload);
@@ -504,9 +278,9 @@ void MainWindow::on_pushButtonSetSettings_2_clicked()
         ui->label_status->setText(tr("Bitte erst eine Konfiguration laden!"));
         return;
     }
-    if (m_jsonText) {
-        // An upload is still running (this click came from inside its wait);
-        // a second one would interleave its blocks with the first.
+    if (m_link->uploadRunning()) {
+        // This click came from inside the running upload's wait; a second
+        // one would interleave its blocks with the first.
         qDebug() << "IP upload already running";
         return;
     }
@@ -515,5 +289,5 @@ void MainWindow::on_pushButtonSetSettings_2_clicked()
     if (setPayloadFromJson(IP_VALUE_ON) > 0)
         getServer(&m_iphdr, m_payload);
     else
-        releaseUploadText();
+        m_link->cancelUpload();
 }

@@ -97,14 +97,17 @@ void MainWindow::on_pushButtonGetSeries_3_clicked()
 
 void MainWindow::on_pushButtonGetSeries_2_clicked()
 {
+    if (m_link->downloadRunning(krv::DEV_SERIES)) {
+        // Pressed inside its own download's wait: leave everything as it is.
+        qDebug() << "IP transfer already running, dev" << krv::DEV_SERIES;
+        return;
+    }
     qDebug() << "Get series file";
     ui->progressBarNetLoad->setValue(0);
     ui->progressBarNetLoad->setMinimum(0);
     ui->progressBarNetLoad->setMaximum(100);
     serieFileReceived = 0;
-    m_iphdr.cmd = 14;
-    m_iphdr.device = 3;
-    m_iphdr.value = IP_VALUE_ON;
+    krv::setRequest(m_iphdr, krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON);
     m_ipFileSer.clear();
     getServer(&m_iphdr, m_payload);
     ui->checkBoxSeriesSaved->setChecked(false);
@@ -147,9 +150,7 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
     box.exec();
     if (box.clickedButton() == yes) {
         qDebug() << "Alle Serien löschen..";
-        m_iphdr.cmd = 20;
-        m_iphdr.device = 0;
-        m_iphdr.value = 0;
+        krv::setRequest(m_iphdr, krv::CMD_DELETE_SERIES, krv::DEV_NONE, IP_VALUE_NONE);
         getServer(&m_iphdr, m_payload);
     } else if (box.clickedButton() == no) {
         qDebug() << "Serien nicht löschen.";

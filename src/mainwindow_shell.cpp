@@ -110,12 +110,12 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     ui->textEdit->append(tr("Remote Verbindung"));
 
     // 12. device link and remote receiver
+    setupDeviceLink();
     m_ip_addr = ui->plainTextIp->toPlainText();
     m_ip_received = false;
     m_versionReceived = false;
     m_ipFileCfg.clear();
     m_ipFileSer.clear();
-    m_jsonText = nullptr;
     ui->checkBoxUpdateLoaded->setChecked(false);
     ui->label_status->setText(QStringLiteral(" "));
     ui->progressBarNet->setMinimum(0);
@@ -152,10 +152,12 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 18. build stamp
     statusBar()->showMessage(tr("KRV_PC_Tool version ") + kBuildDate + QLatin1Char(' ') + kBuildTime);
 
-    // 19. + 20. ask the instrument who it is
+    // 19. + 20. ask the instrument who it is, once the window is up: an
+    // instrument that is off must not keep the window from appearing.
     qstrncpy(m_serialNumber, "?", sizeof m_serialNumber);
-    queryVersionThenSerial();
     ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
+    m_startupPending = true;
+    QTimer::singleShot(0, this, &MainWindow::startupQueries);
 
     // 21. The network tab is current at start. Its switch handler would query
     // the instrument a second time, so the switch itself stays quiet.
@@ -173,17 +175,24 @@ MainWindow::~MainWindow()
 
 void MainWindow::sendQuery(uint8_t cmd)
 {
-    m_iphdr.cmd = cmd;
-    m_iphdr.device = 1;
-    m_iphdr.value = IP_VALUE_NONE;
+    krv::setRequest(m_iphdr, cmd, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
     getServer(&m_iphdr, m_payload);
 }
 
 void MainWindow::queryVersionThenSerial()
 {
-    sendQuery(18);
+    sendQuery(krv::CMD_VERSION);
     if (m_ip_received)
-        sendQuery(22);
+        sendQuery(krv::CMD_SERIAL);
+}
+
+void MainWindow::startupQueries()
+{
+    queryVersionThenSerial();
+    // The only place that shows the serial number: the one read at start.
+    ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
+    m_startupPending = false;
+    emit startupQueriesFinished();
 }
 
 void MainWindow::on_tabWidget_currentChanged(int index)
@@ -195,7 +204,7 @@ void MainWindow::on_tabWidget_currentChanged(int index)
         ui->progressBarNetLoad->setMinimum(0);
         ui->progressBarNetLoad->setMaximum(100);
         if (m_ip_received)
-            sendQuery(22);
+            sendQuery(krv::CMD_SERIAL);
         break;
     case kTabNetwork:
         ui->progressBarNet->setValue(0);

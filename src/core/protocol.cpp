@@ -153,7 +153,8 @@ QByteArray serialFromPayload(const QByteArray &payload)
 
 static qint64 announcedPayload(const QByteArray &received)
 {
-    if (received.size() < kHeaderSize || static_cast<uint8_t>(received[0]) != CMD_DOWNLOAD)
+    // The version reply carries the version number in its length field.
+    if (received.size() < kHeaderSize || static_cast<uint8_t>(received[0]) == CMD_VERSION)
         return 0;
     return std::max<long>(0, readLengthField(received.constData() + 3));
 }
@@ -162,7 +163,10 @@ bool replyComplete(const QByteArray &received)
 {
     if (received.size() < kHeaderSize)
         return false;
-    return received.size() - kHeaderSize >= announcedPayload(received);
+    if (received.size() - kHeaderSize >= announcedPayload(received))
+        return true;
+    // The payload ends at its first zero byte; nothing after it is read.
+    return received.indexOf('\0', kHeaderSize) >= 0;
 }
 
 bool replyTruncated(const QByteArray &received)

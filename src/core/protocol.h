@@ -87,11 +87,12 @@ QString versionText(long v);
 // The serial number as kept: the payload cut to 15 characters.
 QByteArray serialFromPayload(const QByteArray &payload);
 
-// Whether the bytes collected on an exchange form a complete reply: a
-// download block (14) once its announced payload has arrived, any other reply
-// once its 9-byte header is there. The peer closing ends collection earlier.
+// Whether the bytes collected on an exchange form a complete reply: the
+// 9-byte header and the payload its length field announces (the version
+// reply, whose length field holds the version, needs the header only), or a
+// payload ended by its zero byte. The peer closing ends collection earlier.
 bool replyComplete(const QByteArray &received);
-// After the peer closed: whether what arrived is a download block cut short
+// After the peer closed: whether what arrived is a reply cut short
 // of its announced payload (then it must not be used).
 bool replyTruncated(const QByteArray &received);
 

@@ -223,7 +223,11 @@ private slots:
         QTest::newRow("nothing") << QByteArray() << false << false;
         QTest::newRow("short header") << QByteArray("\x12\x01\x00" "00", 5) << false << false;
         QTest::newRow("version header") << QByteArray("\x12\x01\x00" "008473", 9) << true << false;
-        QTest::newRow("serial header is enough") << QByteArray("\x16\x01\x00" "000020", 9) << true << false;
+        QTest::newRow("version number is no length") << QByteArray("\x12\x01\x00" "999999", 9) << true << false;
+        QTest::newRow("serial waits for its payload") << QByteArray("\x16\x01\x00" "000012" "KRV-S", 14) << false << true;
+        QTest::newRow("serial with its payload") << QByteArray("\x16\x01\x00" "000012" "KRV-SIM-0001", 21) << true << false;
+        QTest::newRow("serial ended by its zero") << QByteArray("\x16\x01\x00" "000016" "KRV-SIM-0001\0", 22) << true << false;
+        QTest::newRow("lamp without payload") << QByteArray("\x0b\x01\x01" "000000", 9) << true << false;
         QTest::newRow("block missing payload") << QByteArray("\x0e\x02\x03" "000004" "ab") << false << true;
         QTest::newRow("block with its payload") << QByteArray("\x0e\x02\x03" "000004" "abcd") << true << false;
         QTest::newRow("block with more than announced") << QByteArray("\x0e\x02\x03" "000002" "abcd") << true << false;

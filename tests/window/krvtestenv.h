@@ -76,6 +76,17 @@ inline KrvEndpoints loopbackEndpoints(quint16 devicePort, int replyTimeoutMs = 1
     return e;
 }
 
+// Waits until the window's start-up questions to the instrument are answered
+// or have failed (they go out from the event loop once the window is up).
+inline bool waitForStartup(MainWindow &w, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (w.startupQueriesPending() && clock.elapsed() < timeoutMs)
+        QTest::qWait(5);
+    return !w.startupQueriesPending();
+}
+
 // Runs fn on the next modal widget as soon as it is shown (bounded wait).
 // Call before the action that opens the dialog.
 inline void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs = 60000)

@@ -68,6 +68,7 @@ struct ConfigTab {
 
     ConfigTab()
     {
+        QVERIFY(krvtest::waitForStartup(w));
         get<QTabWidget>("tabWidget")->setCurrentWidget(get<QWidget>("tab_conf"));
     }
 

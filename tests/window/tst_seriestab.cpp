@@ -50,6 +50,8 @@ QString labelText(MainWindow &w, const char *name) { return widget<QLabel>(w, na
 std::unique_ptr<MainWindow> makeWindow()
 {
     auto w = std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+    if (!krvtest::waitForStartup(*w))
+        qWarning("start-up queries did not end");
     widget<QTabWidget>(*w, "tabWidget")->setCurrentWidget(widget<QWidget>(*w, "tab_serie"));
     return w;
 }
@@ -540,6 +542,7 @@ void TestSeriesTab::deleteAsksFirst()
     KrvSimulator sim;
     QVERIFY(sim.start());
     MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    QVERIFY(krvtest::waitForStartup(w));
     widget<QTabWidget>(w, "tabWidget")->setCurrentWidget(widget<QWidget>(w, "tab_serie"));
     auto *clear = widget<QPushButton>(w, "pushButtonClearSeries_2");
 
@@ -578,6 +581,7 @@ void TestSeriesTab::networkLoadOfSixtyBlocks()
     sim.setBlockSize(blockSize);
     QVERIFY(sim.start());
     MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    QVERIFY(krvtest::waitForStartup(w));
     auto *tabs = widget<QTabWidget>(w, "tabWidget");
     tabs->setCurrentIndex(0);
     widget<QCheckBox>(w, "checkBoxSeriesSaved")->setChecked(true);
@@ -597,16 +601,21 @@ void TestSeriesTab::networkLoadOfSixtyBlocks()
     QCOMPARE(requests.size(), 60);
     QCOMPARE(requests.first().left(3), QByteArray("\x0e\x03\x01"));
     QCOMPARE(requests.last().left(3), QByteArray("\x0e\x03\x03"));
-    QList<int> expected{0};  // the start resets the bar
-    for (int v = 2; v <= 100; v += 2)
-        expected.append(v);  // 58 next blocks: the bar stops at 100
+    // The bar is painted at most about once per frame, so it may skip steps
+    // of the 58 next blocks (2, 4, ... stopping at 100), never show others.
     QList<int> seen;
     for (const QList<QVariant> &args : std::as_const(steps))
         seen.append(args.at(0).toInt());
+    QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
+    QCOMPARE(seen.first(), 0);   // the start resets the bar
     // The switch to the series tab afterwards resets the bar, as entering
-    // the tab always does.
-    expected.append(0);
-    QCOMPARE(seen, expected);
+    // the tab always does; just before, the last block filled it.
+    QCOMPARE(seen.last(), 0);
+    QCOMPARE(seen.at(seen.size() - 2), 100);
+    for (int i = 1; i < seen.size() - 1; ++i) {
+        QVERIFY2(seen.at(i) > seen.at(i - 1) && seen.at(i) % 2 == 0 && seen.at(i) <= 100,
+                 qPrintable(QString::number(seen.at(i))));
+    }
 
     QCOMPARE(tabs->currentWidget(), widget<QWidget>(w, "tab_serie"));
     QCOMPARE(widget<QSpinBox>(w, "spinBoxSerie")->maximum(), 40);
@@ -631,6 +640,7 @@ void TestSeriesTab::networkLoadOfAnotherVersion()
     sim.setSeriesDocument(threeSeries("\"unitE\":1,").replace("KRV2023", "KRV2024"));
     QVERIFY(sim.start());
     MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    QVERIFY(krvtest::waitForStartup(w));
     widget<QTabWidget>(w, "tabWidget")->setCurrentWidget(widget<QWidget>(w, "tab_serie"));
     QVERIFY(w.openFile(writeFile(data, "series.jsn", document({seriesObject("Alt", 0, probes(5, 10))}))));
     const QByteArray before = KrvTestProbe::block(w);

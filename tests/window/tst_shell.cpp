@@ -44,7 +44,10 @@ class TestShell : public QObject
 
     static std::unique_ptr<MainWindow> makeWindow()
     {
-        return std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+        auto w = std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+        if (!krvtest::waitForStartup(*w))
+            qWarning("start-up queries did not end");
+        return w;
     }
 
 private slots:
