@@ -44,3 +44,9 @@ start_offscreen() {
   rc=0; wait "$pid" || rc=$?
   [ "$rc" -eq 143 ] || { cat "$log"; fail "$tool ended with $rc instead of being stopped"; }
 }
+
+# Whether the tool's log ($1) shows it opened a Help.pdf found under $2 (the
+# help viewer logs the location it opens).
+manual_opened() {
+  grep -qE "QUrl\\(\"file://$2/.*Help\\.pdf\"\\)" "$1"
+}

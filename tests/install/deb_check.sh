@@ -46,4 +46,7 @@ mkdir -p "$work/cwd"
 start_offscreen "$work/root/usr/bin/krv-user-tools" "$work/config" "$work/cwd/tool.log"
 grep -qF "Translation loaded  \"$work/root/usr/bin/src/qml_de.qm\"" "$work/cwd/tool.log" \
   || { cat "$work/cwd/tool.log"; fail "unpacked tool did not load its catalogue"; }
+if [ -f "$build/Help.pdf" ]; then
+  manual_opened "$work/cwd/tool.log" "$work/root/usr" || fail "unpacked tool did not open the packaged manual"
+fi
 echo "package checked: fields, $(wc -l < "$work/contents") entries, unpacked tool starts with its catalogue"

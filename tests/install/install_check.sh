@@ -29,7 +29,9 @@ for size in 48 256; do
   [ "$(png_size "$png")" = "${size}x${size}" ] || fail "$png is $(png_size "$png")"
 done
 
+has_manual=0
 if [ -f "$build/Help.pdf" ]; then
+  has_manual=1
   manual=$(find "$prefix" -name Help.pdf | head -1)
   [ -n "$manual" ] || fail "Help.pdf is built but not installed"
   cmp -s "$manual" "$build/Help.pdf" || fail "installed $manual differs from the built manual"
@@ -62,4 +64,7 @@ title=$(cat "$work/title")
 [ "$(cat "$work/rc")" = 143 ] || fail "installed tool ended with $(cat "$work/rc") before it was stopped"
 grep -qF "Translation loaded  \"$prefix/bin/src/qml_de.qm\"" "$work/tool.log" \
   || fail "installed tool did not load its catalogue"
+if [ "$has_manual" = 1 ]; then
+  manual_opened "$work/tool.log" "$prefix" || fail "installed tool did not open the manual installed under $prefix"
+fi
 echo "installed tree at $prefix: tool, catalogue, simulator, menu entry, icons; title '$title'"
