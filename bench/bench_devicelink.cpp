@@ -151,6 +151,8 @@ int main(int argc, char *argv[])
     ep.tftpLocalPort = 0;
     MainWindow w(nullptr, ep);
     w.show();
+    while (w.startupQueriesPending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     auto *getSeries = w.findChild<QPushButton *>(QStringLiteral("pushButtonGetSeries_2"));
     auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
     if (!getSeries || !tabs) {
@@ -193,8 +195,9 @@ int main(int argc, char *argv[])
             return 1;
         }
 
-        // What the progress bar costs inside the cycle: it repaints itself at
-        // once on each of the 50 steps of 2 (Qt's own choice for progress bars).
+        // What painting the progress bar on every one of its 50 steps of 2
+        // would cost (Qt repaints a progress bar at once); the tool paints it
+        // at most about once per frame instead.
         t.restart();
         for (int v = 2; v <= 100; v += 2) {
             bar->setValue(v);
@@ -223,10 +226,9 @@ int main(int argc, char *argv[])
     std::printf("bare client  %8.1f us   %8.1f us      %8.1f us\n", bcy, bw, bc);
     std::printf("tool window  %8.1f us   %8.1f us      %8.1f us\n", tcy, tw, tc);
     std::printf("ratio        %8.2f      %8.2f         %8.2f\n", tcy / bcy, tw / bw, tc / bc);
-    std::printf("progress-bar repaints inside the tool's cycle: %.1f us/block; cycle without them "
-                "%.1f us, ratio %.2f\n", bp, tcy - bp, (tcy - bp) / bcy);
+    std::printf("for comparison, a progress-bar repaint on every step would cost %.1f us/block\n", bp);
     std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", hcy, hcy / bcy);
-    std::printf("goal: cycle ratio <= 1.5; the whole download also includes parsing and\n"
+    std::printf("goal: cycle ratio <= 1.2; the whole download also includes parsing and\n"
                 "displaying the 100 series once at the end\n");
     std::printf("peak memory (max RSS): %ld KiB\n", peakRssKb());
 

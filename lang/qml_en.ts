@@ -480,12 +480,12 @@
         <translation>Error reading the data!</translation>
     </message>
     <message>
-        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
-        <translation>Not a series file: the entry &quot;series&quot; is missing!</translation>
+        <source>Keine Seriendatei: der Eintrag "series" fehlt!</source>
+        <translation>Not a series file: the entry "series" is missing!</translation>
     </message>
     <message>
-        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
-        <translation>Series version &quot;%1&quot; is not supported!</translation>
+        <source>Serienversion "%1" wird nicht unterstützt!</source>
+        <translation>Series version "%1" is not supported!</translation>
     </message>
     <message>
         <source>Serien über Netzwerk</source>
@@ -500,8 +500,8 @@
         <translation>%1 more series not loaded, room for %2 series</translation>
     </message>
     <message>
-        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
-        <translation>Series memory full: oldest series &quot;%1&quot; removed</translation>
+        <source>Serienspeicher voll: älteste Serie "%1" entfernt</source>
+        <translation>Series memory full: oldest series "%1" removed</translation>
     </message>
     <message>
         <source>Datei %1 konnte nicht geschrieben werden!</source>
@@ -509,13 +509,13 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
         <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform />
+            <numerusform />
         </translation>
     </message>
     <message>
@@ -531,7 +531,7 @@
         <translation>About vask KRV_User Tool</translation>
     </message>
     <message>
-        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <source>Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
         <translation>The ‘PC User Tool’ is used to process the data measured on the vask KRV. Device settings can be changed and transferred back to the KRV. The series data is saved as a .csv file. It is also possible to update firmware via network.
 Version:</translation>
@@ -577,16 +577,16 @@ Version:</translation>
         <translation>Configuration not loaded: the text is not valid JSON.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
-        <translation>Configuration not loaded: the entry &quot;settings&quot; is missing.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag "settings" fehlt.</source>
+        <translation>Configuration not loaded: the entry "settings" is missing.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
-        <translation>Configuration not loaded: the entry &quot;settings&quot; is not a text.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag "settings" ist kein Text.</source>
+        <translation>Configuration not loaded: the entry "settings" is not a text.</translation>
     </message>
     <message>
-        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
-        <translation>Configuration version &quot;%1&quot; is not supported.</translation>
+        <source>Konfigurationsversion "%1" wird nicht unterstützt.</source>
+        <translation>Configuration version "%1" is not supported.</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
@@ -760,5 +760,129 @@ Version:</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
-</context>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>no backup could be written: %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Series not loaded: the document is too large.</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation>Server is ready.</translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation>Server ended.</translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation>Connection from %1 refused: not the KRV (%2).</translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation>.ping ok.</translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation>Series refused: announced length %1 bytes, 0 to %2 bytes allowed!</translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation>Series not readable: no file written!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation>No remote folder chosen: series shown but not saved!</translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation>Series could not be saved in %1!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation>No remote folder chosen: series not saved!</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation>Transfer stopped: the document is too large!</translation>
+    </message>
+<message>
+        <source>Open Firmware image</source>
+        <translation>Open firmware image</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>Firmware file too short: %1 bytes, the header alone has 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware of</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>Firmware file ok.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>No firmware file found</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>Update files must be downloaded first.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Firmware file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Firmware file %1 has changed since it was checked, please load it again.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Error during transfer, please repeat.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Get --- Block : %d --- RecvBytes : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>File transfer complete</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>file %d --- SendBytes : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Update complete, KRV is being flashed and restarted. Please wait...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>File transfer %d complete</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>OPCODE ERROR! Please check your file name!</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE UNKNOWN!</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>KRV has restarted.</translation>
+    </message>
+    </context>
 </TS>

@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Einstellungen Gerät</source>
-        <translation>Paramètres de l&apos;appareil</translation>
+        <translation>Paramètres de l'appareil</translation>
     </message>
     <message>
         <source>Sprache</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Zeit Format</source>
-        <translation>Format de l&apos;heure</translation>
+        <translation>Format de l'heure</translation>
     </message>
     <message>
         <source>Datum Format</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Pressdruck</source>
-        <translation>Pression d&apos;appui</translation>
+        <translation>Pression d'appui</translation>
     </message>
     <message>
         <source>Ergebnisausgabe</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Quit the application</source>
-        <translation>Quitter l&apos;application</translation>
+        <translation>Quitter l'application</translation>
     </message>
     <message>
         <source>über KRV_PC_Tool</source>
@@ -480,12 +480,12 @@
         <translation>Erreur lors de la lecture des données !</translation>
     </message>
     <message>
-        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
-        <translation>Pas un fichier de séries : l&apos;entrée &quot;series&quot; est absente !</translation>
+        <source>Keine Seriendatei: der Eintrag "series" fehlt!</source>
+        <translation>Pas un fichier de séries : l'entrée "series" est absente !</translation>
     </message>
     <message>
-        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
-        <translation>La version de série &quot;%1&quot; n&apos;est pas prise en charge !</translation>
+        <source>Serienversion "%1" wird nicht unterstützt!</source>
+        <translation>La version de série "%1" n'est pas prise en charge !</translation>
     </message>
     <message>
         <source>Serien über Netzwerk</source>
@@ -500,22 +500,22 @@
         <translation>%1 séries supplémentaires non chargées, place pour %2 séries</translation>
     </message>
     <message>
-        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
-        <translation>Mémoire des séries pleine : série la plus ancienne &quot;%1&quot; supprimée</translation>
+        <source>Serienspeicher voll: älteste Serie "%1" entfernt</source>
+        <translation>Mémoire des séries pleine : série la plus ancienne "%1" supprimée</translation>
     </message>
     <message>
         <source>Datei %1 konnte nicht geschrieben werden!</source>
-        <translation>Le fichier %1 n&apos;a pas pu être écrit !</translation>
+        <translation>Le fichier %1 n'a pas pu être écrit !</translation>
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
         <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform />
+            <numerusform />
         </translation>
     </message>
     <message>
@@ -531,9 +531,9 @@
         <translation>À propos de vask KRV_User Tool</translation>
     </message>
     <message>
-        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <source>Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
-        <translation>Le « PC User Tool » sert au traitement des données mesurées sur le vask KRV. Les paramètres de l&apos;appareil peuvent être modifiés et retransférés vers le KRV. Les données de série sont enregistrées dans un fichier .csv. Il est également possible de mettre à jour le firmware via le réseau.
+        <translation>Le « PC User Tool » sert au traitement des données mesurées sur le vask KRV. Les paramètres de l'appareil peuvent être modifiés et retransférés vers le KRV. Les données de série sont enregistrées dans un fichier .csv. Il est également possible de mettre à jour le firmware via le réseau.
 Version :</translation>
     </message>
     <message>
@@ -550,7 +550,7 @@ Version :</translation>
     </message>
     <message>
         <source>File %1 could not be opened</source>
-        <translation>Le fichier %1 n&apos;a pas pu être ouvert</translation>
+        <translation>Le fichier %1 n'a pas pu être ouvert</translation>
     </message>
     <message>
         <source>MD</source>
@@ -574,19 +574,19 @@ Version :</translation>
     </message>
     <message>
         <source>Konfiguration nicht geladen: der Text ist kein gültiges JSON.</source>
-        <translation>Configuration non chargée : le texte n&apos;est pas un JSON valide.</translation>
+        <translation>Configuration non chargée : le texte n'est pas un JSON valide.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
-        <translation>Configuration non chargée : l&apos;entrée &quot;settings&quot; est absente.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag "settings" fehlt.</source>
+        <translation>Configuration non chargée : l'entrée "settings" est absente.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
-        <translation>Configuration non chargée : l&apos;entrée &quot;settings&quot; n&apos;est pas un texte.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag "settings" ist kein Text.</source>
+        <translation>Configuration non chargée : l'entrée "settings" n'est pas un texte.</translation>
     </message>
     <message>
-        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
-        <translation>La version de configuration &quot;%1&quot; n&apos;est pas prise en charge.</translation>
+        <source>Konfigurationsversion "%1" wird nicht unterstützt.</source>
+        <translation>La version de configuration "%1" n'est pas prise en charge.</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
@@ -638,7 +638,7 @@ Version :</translation>
     </message>
     <message>
         <source>Fehler beim speichern!</source>
-        <translation>Erreur lors de l&apos;enregistrement !</translation>
+        <translation>Erreur lors de l'enregistrement !</translation>
     </message>
     <message>
         <source>IP </source>
@@ -646,7 +646,7 @@ Version :</translation>
     </message>
     <message>
         <source> keine Verbindung, prüfe IP Adresse!</source>
-        <translation> pas de connexion, vérifiez l&apos;adresse IP !</translation>
+        <translation> pas de connexion, vérifiez l'adresse IP !</translation>
     </message>
     <message>
         <source>Version: </source>
@@ -666,7 +666,7 @@ Version :</translation>
     </message>
     <message>
         <source>Bitte erst eine Konfiguration laden!</source>
-        <translation>Veuillez d&apos;abord charger une configuration !</translation>
+        <translation>Veuillez d'abord charger une configuration !</translation>
     </message>
     <message>
         <source>J/m²</source>
@@ -760,5 +760,129 @@ Version :</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
-</context>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>aucune copie de sauvegarde n'a pu être écrite : %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Séries non chargées : le document est trop volumineux.</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation>Le serveur est prêt.</translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation>Serveur arrêté.</translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation>Connexion de %1 refusée : ce n'est pas le KRV (%2).</translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation>.ping ok.</translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation>Série refusée : longueur annoncée %1 octets, 0 à %2 octets autorisés !</translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation>Série illisible : aucun fichier écrit !</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation>Aucun dossier distant choisi : série affichée mais pas enregistrée !</translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation>La série n'a pas pu être enregistrée dans %1 !</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation>Aucun dossier distant choisi : série non enregistrée !</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation>Transfert interrompu : le document est trop volumineux !</translation>
+    </message>
+<message>
+        <source>Open Firmware image</source>
+        <translation>Ouvrir l'image du firmware</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>Fichier firmware trop court : %1 octets, l'en-tête seul en compte 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware de</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>Fichier firmware OK.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>Aucun fichier firmware trouvé</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>Les fichiers de mise à jour doivent d'abord être chargés.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Le fichier firmware %1 ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Le fichier firmware %1 a changé depuis sa vérification, veuillez le recharger.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Erreur de transmission, veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Reçu --- Bloc : %d --- Octets reçus : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>Transfert du fichier terminé</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>fichier %d --- octets envoyés : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Mise à jour terminée, le KRV est flashé et redémarré. Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>Transfert du fichier %d terminé</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>ERREUR D'OPCODE ! Veuillez vérifier le nom du fichier !</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE INCONNU !</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>Le KRV a redémarré.</translation>
+    </message>
+    </context>
 </TS>

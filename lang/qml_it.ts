@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Quit the application</source>
-        <translation>Esci dall&apos;applicazione</translation>
+        <translation>Esci dall'applicazione</translation>
     </message>
     <message>
         <source>über KRV_PC_Tool</source>
@@ -480,12 +480,12 @@
         <translation>Errore durante la lettura dei dati!</translation>
     </message>
     <message>
-        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
-        <translation>Non è un file di serie: manca la voce &quot;series&quot;!</translation>
+        <source>Keine Seriendatei: der Eintrag "series" fehlt!</source>
+        <translation>Non è un file di serie: manca la voce "series"!</translation>
     </message>
     <message>
-        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
-        <translation>La versione di serie &quot;%1&quot; non è supportata!</translation>
+        <source>Serienversion "%1" wird nicht unterstützt!</source>
+        <translation>La versione di serie "%1" non è supportata!</translation>
     </message>
     <message>
         <source>Serien über Netzwerk</source>
@@ -500,8 +500,8 @@
         <translation>%1 serie in più non caricate, spazio per %2 serie</translation>
     </message>
     <message>
-        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
-        <translation>Memoria serie piena: serie più vecchia &quot;%1&quot; rimossa</translation>
+        <source>Serienspeicher voll: älteste Serie "%1" entfernt</source>
+        <translation>Memoria serie piena: serie più vecchia "%1" rimossa</translation>
     </message>
     <message>
         <source>Datei %1 konnte nicht geschrieben werden!</source>
@@ -509,18 +509,18 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
         <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform />
+            <numerusform />
         </translation>
     </message>
     <message>
         <source>Remote Verbindung</source>
-        <translation>Quando è connesso, il vask KRV può depositare i dati delle serie nella cartella &apos;Serie&apos; e salvarli come testo nella cartella remota.</translation>
+        <translation>Quando è connesso, il vask KRV può depositare i dati delle serie nella cartella 'Serie' e salvarli come testo nella cartella remota.</translation>
     </message>
     <message>
         <source>KRV_PC_Tool version </source>
@@ -531,9 +531,9 @@
         <translation>Informazioni su vask KRV_User Tool</translation>
     </message>
     <message>
-        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <source>Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
-        <translation>Il &apos;PC User Tool&apos; serve all&apos;elaborazione dei dati misurati sul vask KRV. Le impostazioni del dispositivo possono essere modificate e ritrasferite al KRV. I dati delle serie vengono salvati come file .csv. È inoltre possibile aggiornare il firmware via rete.
+        <translation>Il 'PC User Tool' serve all'elaborazione dei dati misurati sul vask KRV. Le impostazioni del dispositivo possono essere modificate e ritrasferite al KRV. I dati delle serie vengono salvati come file .csv. È inoltre possibile aggiornare il firmware via rete.
 Versione:</translation>
     </message>
     <message>
@@ -577,16 +577,16 @@ Versione:</translation>
         <translation>Configurazione non caricata: il testo non è un JSON valido.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
-        <translation>Configurazione non caricata: manca la voce &quot;settings&quot;.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag "settings" fehlt.</source>
+        <translation>Configurazione non caricata: manca la voce "settings".</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
-        <translation>Configurazione non caricata: la voce &quot;settings&quot; non è un testo.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag "settings" ist kein Text.</source>
+        <translation>Configurazione non caricata: la voce "settings" non è un testo.</translation>
     </message>
     <message>
-        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
-        <translation>La versione di configurazione &quot;%1&quot; non è supportata.</translation>
+        <source>Konfigurationsversion "%1" wird nicht unterstützt.</source>
+        <translation>La versione di configurazione "%1" non è supportata.</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
@@ -646,7 +646,7 @@ Versione:</translation>
     </message>
     <message>
         <source> keine Verbindung, prüfe IP Adresse!</source>
-        <translation> nessuna connessione, controllare l&apos;indirizzo IP!</translation>
+        <translation> nessuna connessione, controllare l'indirizzo IP!</translation>
     </message>
     <message>
         <source>Version: </source>
@@ -760,5 +760,129 @@ Versione:</translation>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
-</context>
+    <message>
+        <source>keine Sicherungskopie möglich: %1</source>
+        <translation>impossibile scrivere una copia di sicurezza: %1</translation>
+    </message>
+    <message>
+        <source>Serien nicht geladen: das Dokument ist zu groß.</source>
+        <translation>Serie non caricate: il documento è troppo grande.</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>attivo</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>disattivo</translation>
+    </message>
+    <message>
+        <source>Server ist bereit.</source>
+        <translation>Il server è pronto.</translation>
+    </message>
+    <message>
+        <source>Server beendet.</source>
+        <translation>Server terminato.</translation>
+    </message>
+    <message>
+        <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
+        <translation>Connessione da %1 rifiutata: non è il KRV (%2).</translation>
+    </message>
+    <message>
+        <source>.ping ok.</source>
+        <translation>.ping ok.</translation>
+    </message>
+    <message>
+        <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
+        <translation>Serie rifiutata: lunghezza annunciata %1 byte, consentiti da 0 a %2 byte!</translation>
+    </message>
+    <message>
+        <source>Serie nicht lesbar: keine Datei geschrieben!</source>
+        <translation>Serie non leggibile: nessun file scritto!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!</source>
+        <translation>Nessuna cartella remota scelta: serie visualizzata ma non salvata!</translation>
+    </message>
+    <message>
+        <source>Serie konnte nicht in %1 gespeichert werden!</source>
+        <translation>Impossibile salvare la serie in %1!</translation>
+    </message>
+    <message>
+        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
+        <translation>Nessuna cartella remota scelta: serie non salvata!</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
+        <translation>Trasferimento interrotto: il documento è troppo grande!</translation>
+    </message>
+<message>
+        <source>Open Firmware image</source>
+        <translation>Apri immagine firmware</translation>
+    </message>
+    <message>
+        <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
+        <translation>File firmware troppo corto: %1 byte, la sola intestazione ne ha 20.</translation>
+    </message>
+    <message>
+        <source>Firmware von</source>
+        <translation>Firmware di</translation>
+    </message>
+    <message>
+        <source>Firmware File ok.</source>
+        <translation>File firmware ok.</translation>
+    </message>
+    <message>
+        <source>Kein Firmware File gefunden</source>
+        <translation>Nessun file firmware trovato</translation>
+    </message>
+    <message>
+        <source>Update Files müssen erst geladen werden.</source>
+        <translation>I file di aggiornamento devono prima essere caricati.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 kann nicht gelesen werden.</source>
+        <translation>Il file firmware %1 non può essere letto.</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.</source>
+        <translation>Il file firmware %1 è cambiato dopo la verifica, ricaricarlo.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Übertragung, bitte wiederholen.</source>
+        <translation>Errore durante la trasmissione, ripetere.</translation>
+    </message>
+    <message>
+        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
+        <translation>   Ricevuto --- Blocco : %d --- Byte ricevuti : %d    </translation>
+    </message>
+    <message>
+        <source>File Übertragung komplett</source>
+        <translation>Trasferimento file completato</translation>
+    </message>
+    <message>
+        <source>file %d --- SendBytes : %d ---</source>
+        <translation>file %d --- byte inviati : %d ---</translation>
+    </message>
+    <message>
+        <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
+        <translation>Aggiornamento completato, il KRV viene flashato e riavviato. Attendere prego...</translation>
+    </message>
+    <message>
+        <source>File Übertragung %d komplett</source>
+        <translation>Trasferimento file %d completato</translation>
+    </message>
+    <message>
+        <source>OPCODE ERROR! Please check you filename!</source>
+        <translation>ERRORE OPCODE! Controllare il nome del file!</translation>
+    </message>
+    <message>
+        <source>OPCODE UNKNOWN!</source>
+        <translation>OPCODE SCONOSCIUTO!</translation>
+    </message>
+    <message>
+        <source>KRV is rebooted</source>
+        <translation>Il KRV è stato riavviato.</translation>
+    </message>
+    </context>
 </TS>

@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool
   dpkg-dev desktop-file-utils
   clang libclang-rt-dev
+  tftpd-hpa curl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

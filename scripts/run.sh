@@ -21,7 +21,9 @@ cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ -x "$BUILD_DIR/krv-sim" ]; then
   # The tool speaks to fixed ports (7 device link, 69 TFTP); binding them needs root.
-  "$BUILD_DIR/krv-sim" --address 127.0.0.1 --device-port 7 --sample-series 12 --ready-file "$work/sim.ready" &
+  # In remote mode the simulator pushes a series to the tool every 20 s.
+  "$BUILD_DIR/krv-sim" --address 127.0.0.1 --device-port 7 --sample-series 12 --push-interval 20000 \
+    --ready-file "$work/sim.ready" &
   sim_pid=$!
   # The tool asks the instrument at once; give the simulator up to 5 s to listen.
   for _ in $(seq 50); do [ -e "$work/sim.ready" ] && break; sleep 0.1; done

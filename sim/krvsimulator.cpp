@@ -146,6 +146,11 @@ void KrvSimulator::setDevicePort(quint16 port) { m_port = port; }
 void KrvSimulator::setBlockSize(int characters) { m_blockSize = std::max(1, characters); }
 void KrvSimulator::setVersion(int version) { m_versionField = lengthText(version); }
 void KrvSimulator::setVersionField(const QByteArray &field) { m_versionField = field; }
+void KrvSimulator::setClosingAckValue(int value)
+{
+    m_closingAck = value;
+}
+
 void KrvSimulator::setSerialNumber(const QByteArray &serial) { m_serial = serial; }
 void KrvSimulator::setLampState(int value) { m_lamp = value; }
 void KrvSimulator::setConfigDocument(const QByteArray &document) { m_configDoc = document; }
@@ -191,6 +196,16 @@ void KrvSimulator::stop()
         c->socket->deleteLater();
         delete c;
     }
+}
+
+void KrvSimulator::restart(int downMs, int newVersion)
+{
+    stop();
+    QTimer::singleShot(std::max(0, downMs), this, [this, newVersion]() {
+        if (newVersion >= 0)
+            setVersion(newVersion);
+        start();
+    });
 }
 
 bool KrvSimulator::isListening() const { return m_server && m_server->isListening(); }
@@ -374,7 +389,7 @@ QByteArray KrvSimulator::replyFor(Connection *c, const QByteArray &frame)
         const QByteArray pc = unpackNibbles(req.data);
         m_remoteAddresses.append(pc);
         emit remoteModeRequested(pc);
-        // Remote push starts here once it exists (see the header).
+        emit remoteModeRequestedFrom(c->socket->peerAddress(), pc);
         return replyHeader(req.cmd, req.device, req.value, "000000");
     }
     case krv::CMD_SERIAL:
@@ -441,7 +456,7 @@ QByteArray KrvSimulator::uploadReply(uint8_t device, uint8_t value, const QByteA
         m_configDoc = m_storedConfig;
         m_upload.clear();
         emit configStored(m_storedConfig);
-        return replyHeader(krv::CMD_UPLOAD, device, IP_VALUE_MAX, "000000");
+        return replyHeader(krv::CMD_UPLOAD, device, uint8_t(m_closingAck), "000000");
     }
     default:
         break;

@@ -33,6 +33,8 @@
 #include <QList>
 #include <QObject>
 
+#include "records.h"
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -67,6 +69,7 @@ public:
     void setVersionField(const QByteArray &field);  // the six length characters as given
     void setSerialNumber(const QByteArray &serial); // default "KRV-SIM-0001"
     void setLampState(int value);                   // value of the 11 reply, default 1
+    void setClosingAckValue(int value);             // answer to the upload's 15/2/100, default 100
     void setConfigDocument(const QByteArray &document);  // default sampleConfigDocument()
     void setSeriesDocument(const QByteArray &document);  // empty: "no series" (default)
     void useSampleSeries(int count, int probesPerSeries = 10);
@@ -83,6 +86,10 @@ public:
 
     Q_INVOKABLE bool start();                       // listen; false if that fails
     Q_INVOKABLE void stop();
+    // The instrument restarts (after a firmware update): connections are
+    // refused for downMs, then it listens again on the same port and, when
+    // newVersion >= 0, reports that version.
+    void restart(int downMs, int newVersion = -1);
     bool isListening() const;
     quint16 devicePort() const;                     // the bound port after start()
     QHostAddress address() const;
@@ -99,12 +106,8 @@ public:
     QList<QByteArray> remoteAddresses() const;      // PC addresses sent with 21
     int openConnections() const;                    // accepted and not yet closed
 
-    // Extension points, not built yet:
-    //  - remote push: after a 21 request, connect back to the requesting
-    //    peer's address (never the announced one unless an option says so) on
-    //    the push port and speak the pushed-connection protocol.
-    //  - TFTP: a UDP server taking the three firmware images, then a restart
-    //    during which the device link refuses connections.
+    // Remote push: KrvPushClient (attach it) connects back after a 21 request.
+    // TFTP: KrvTftpServer takes the images and calls restart() after the third.
 
 signals:
     // A complete request arrived on connection number index (0-based, as in
@@ -113,6 +116,8 @@ signals:
     void configStored(const QByteArray &document);
     void seriesDeleted();
     void remoteModeRequested(const QByteArray &pcAddress);
+    // The same, with the address the request came from (KrvPushClient connects back there).
+    void remoteModeRequestedFrom(const QHostAddress &peer, const QByteArray &pcAddress);
 
 private:
     struct Connection;
@@ -139,6 +144,7 @@ private:
     QByteArray m_versionField = "008473";
     QByteArray m_serial = "KRV-SIM-0001";
     int m_lamp = 1;
+    int m_closingAck = IP_VALUE_MAX;
     QByteArray m_configDoc;
     QByteArray m_seriesDoc;
     Transfer m_transfer[2];    // devices 2 and 3

@@ -3,9 +3,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTextStream>
+#include <unistd.h>
 
+#include "krvpushclient.h"
 #include "krvsimulator.h"
+#include "krvtftpserver.h"
 
 namespace {
 
@@ -50,6 +54,54 @@ bool parseFault(const QString &spec, KrvSimulator::Fault &kind, int &param)
     return true;
 }
 
+bool parsePushFault(const QString &spec, KrvPushClient::Fault &kind, int &param)
+{
+    static const QHash<QString, KrvPushClient::Fault> kinds = {
+        {QStringLiteral("none"), KrvPushClient::Fault::None},
+        {QStringLiteral("announce-more"), KrvPushClient::Fault::AnnounceMore},
+        {QStringLiteral("close-mid-file"), KrvPushClient::Fault::CloseMidFile},
+        {QStringLiteral("garbage"), KrvPushClient::Fault::Garbage},
+        {QStringLiteral("over-long"), KrvPushClient::Fault::OverLong},
+    };
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    if (!kinds.contains(parts.value(0)))
+        return false;
+    kind = kinds.value(parts.value(0));
+    param = 0;
+    if (parts.size() > 1) {
+        bool ok = false;
+        param = parts[1].toInt(&ok);
+        if (!ok || param < 0)
+            return false;
+    }
+    return true;
+}
+
+bool parseTftpFault(const QString &spec, KrvTftpServer::Fault &kind, int &block)
+{
+    static const QHash<QString, KrvTftpServer::Fault> kinds = {
+        {QStringLiteral("none"), KrvTftpServer::Fault::None},
+        {QStringLiteral("lost-ack"), KrvTftpServer::Fault::LostAck},
+        {QStringLiteral("silent"), KrvTftpServer::Fault::Silent},
+        {QStringLiteral("double-ack"), KrvTftpServer::Fault::DoubleAck},
+        {QStringLiteral("out-of-order"), KrvTftpServer::Fault::OutOfOrderAck},
+        {QStringLiteral("stranger"), KrvTftpServer::Fault::StrangerAck},
+        {QStringLiteral("error"), KrvTftpServer::Fault::ErrorPacket},
+    };
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    if (!kinds.contains(parts.value(0)))
+        return false;
+    kind = kinds.value(parts.value(0));
+    block = 1;
+    if (parts.size() > 1) {
+        bool ok = false;
+        block = parts[1].toInt(&ok);
+        if (!ok || block < 0 || block > 65535)
+            return false;
+    }
+    return true;
+}
+
 QString describe(const QByteArray &frame)
 {
     const QByteArray head = frame.left(9).toHex(' ');
@@ -67,7 +119,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("krv-sim"));
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("KRV instrument simulator (device link)."));
+    p.setApplicationDescription(QStringLiteral("KRV instrument simulator (device link, remote push and TFTP)."));
     p.addHelpOption();
     const QCommandLineOption optAddress("address", "Address to listen on (default 127.0.0.1).", "addr", "127.0.0.1");
     const QCommandLineOption optPort("device-port", "Device link TCP port (default 7; 0 lets the OS choose).", "port", "7");
@@ -84,10 +136,30 @@ int main(int argc, char *argv[])
     const QCommandLineOption optFaultSkip("fault-skip", "Requests to serve normally before the fault applies.", "n", "0");
     const QCommandLineOption optFaultCount("fault-count", "Requests the fault applies to (-1: all).", "n", "-1");
     const QCommandLineOption optSplitDelay("split-delay", "Milliseconds between the segments of a split reply.", "ms", "20");
+    const QCommandLineOption optPushPort("push-port", "The PC's push port to connect back to after command 21 (default 3232).", "port", "3232");
+    const QCommandLineOption optPushAnnounced("push-to-announced",
+        "Connect back to the address announced in command 21 instead of the one the command came from.");
+    const QCommandLineOption optPushLocal("push-local-address", "Local address to push from (default: any).", "addr");
+    const QCommandLineOption optPushChunk("push-chunk", "Series bytes per pushed message (default 512).", "n", "512");
+    const QCommandLineOption optPushInterval("push-interval", "Push a series every ms milliseconds once connected (0: only on demand).", "ms", "0");
+    const QCommandLineOption optPushFile("push-series", "A one-series document to push (file; repeat for several, pushed in turn).", "file");
+    const QCommandLineOption optPushFault("push-fault",
+        "Push fault: announce-more[:bytes], close-mid-file, garbage, over-long[:bytes].", "kind");
+    const QCommandLineOption optPushFaultSkip("push-fault-skip", "Series to push normally before the push fault applies.", "n", "0");
+    const QCommandLineOption optPushFaultCount("push-fault-count", "Series the push fault applies to (-1: all).", "n", "1");
+    const QCommandLineOption optTftpPort("tftp-port", "TFTP UDP port (default 69; 0 lets the OS choose).", "port", "69");
+    const QCommandLineOption optTftpFault("tftp-fault",
+        "TFTP fault at a block: lost-ack, silent, double-ack, out-of-order, stranger, error (e.g. lost-ack:3).", "kind");
+    const QCommandLineOption optTftpFaultWrite("tftp-fault-write", "Write request (0-based) the TFTP fault applies to (-1: all).", "n", "-1");
+    const QCommandLineOption optRestart("restart-ms", "Restart after the third image: device link down this long (default 5000).", "ms", "5000");
+    const QCommandLineOption optNewVersion("new-version", "Version reported after the restart (default: from the fw1 image's name).", "v");
     const QCommandLineOption optReady("ready-file", "Write this file once listening.", "file");
     const QCommandLineOption optQuiet("quiet", "Do not log requests.");
     p.addOptions({optAddress, optPort, optBlock, optVersion, optVersionField, optSerial, optConfig, optSeries,
-                  optSample, optProbes, optFault, optFaultSkip, optFaultCount, optSplitDelay, optReady, optQuiet});
+                  optSample, optProbes, optFault, optFaultSkip, optFaultCount, optSplitDelay, optReady, optQuiet,
+                  optPushPort, optPushAnnounced, optPushLocal, optPushChunk, optPushInterval, optPushFile,
+                  optPushFault, optPushFaultSkip, optPushFaultCount,
+                  optTftpPort, optTftpFault, optTftpFaultWrite, optRestart, optNewVersion});
     p.process(app);
 
     const auto fail = [](const QString &msg) {
@@ -145,9 +217,72 @@ int main(int argc, char *argv[])
     }
     sim.setSplitDelay(p.value(optSplitDelay).toInt());
 
+    KrvPushClient push;
+    push.attach(&sim);
+    const int pushPort = p.value(optPushPort).toInt(&ok);
+    if (!ok || pushPort < 1 || pushPort > 65535)
+        return fail(QStringLiteral("bad push port: %1").arg(p.value(optPushPort)));
+    push.setPushPort(quint16(pushPort));
+    push.setUseAnnouncedAddress(p.isSet(optPushAnnounced));
+    if (p.isSet(optPushLocal)) {
+        QHostAddress local;
+        if (!local.setAddress(p.value(optPushLocal)))
+            return fail(QStringLiteral("not an address: %1").arg(p.value(optPushLocal)));
+        push.setLocalAddress(local);
+    }
+    const int chunk = p.value(optPushChunk).toInt(&ok);
+    if (!ok || chunk < 1)
+        return fail(QStringLiteral("bad push chunk: %1").arg(p.value(optPushChunk)));
+    push.setChunkSize(chunk);
+    if (p.isSet(optPushFile)) {
+        QList<QByteArray> docs;
+        for (const QString &path : p.values(optPushFile)) {
+            QByteArray doc;
+            if (!readFile(path, doc))
+                return fail(QStringLiteral("cannot read %1").arg(path));
+            docs.append(doc);
+        }
+        push.setDocuments(docs);
+    }
+    if (p.isSet(optPushFault)) {
+        KrvPushClient::Fault kind;
+        int param = 0;
+        if (!parsePushFault(p.value(optPushFault), kind, param))
+            return fail(QStringLiteral("bad push fault: %1").arg(p.value(optPushFault)));
+        push.setFault(kind, param, p.value(optPushFaultSkip).toInt(), p.value(optPushFaultCount).toInt());
+    }
+    push.setInterval(std::max(0, p.value(optPushInterval).toInt()));
+
+    KrvTftpServer tftp;
+    tftp.setAddress(address);
+    const int tftpPort = p.value(optTftpPort).toInt(&ok);
+    if (!ok || tftpPort < 0 || tftpPort > 65535)
+        return fail(QStringLiteral("bad TFTP port: %1").arg(p.value(optTftpPort)));
+    tftp.setPort(quint16(tftpPort));
+    if (p.isSet(optTftpFault)) {
+        KrvTftpServer::Fault kind;
+        int block = 1;
+        if (!parseTftpFault(p.value(optTftpFault), kind, block))
+            return fail(QStringLiteral("bad TFTP fault: %1").arg(p.value(optTftpFault)));
+        tftp.setFault(kind, block, p.value(optTftpFaultWrite).toInt());
+    }
+    int newVersion = -1;
+    if (p.isSet(optNewVersion)) {
+        newVersion = p.value(optNewVersion).toInt(&ok, 0);
+        if (!ok || newVersion < 0 || newVersion > 999999)
+            return fail(QStringLiteral("bad version: %1").arg(p.value(optNewVersion)));
+    }
+    tftp.setRestartTarget(&sim, std::max(0, p.value(optRestart).toInt()), newVersion);
+
     if (!sim.start())
         return fail(QStringLiteral("cannot listen on %1 port %2").arg(address.toString()).arg(port));
     out() << "krv-sim: device link on " << address.toString() << ':' << sim.devicePort() << Qt::endl;
+    // The device link alone is still worth having.
+    if (tftp.start())
+        out() << "krv-sim: tftp on " << address.toString() << ':' << tftp.port() << Qt::endl;
+    else
+        QTextStream(stderr) << "krv-sim: cannot bind TFTP to " << address.toString() << " port " << tftpPort
+                            << ", firmware updates not served" << Qt::endl;
 
     if (!p.isSet(optQuiet)) {
         QObject::connect(&sim, &KrvSimulator::requestReceived, &sim, [](int index, const QByteArray &frame) {
@@ -157,10 +292,58 @@ int main(int argc, char *argv[])
             out() << "configuration stored, " << doc.size() << " bytes" << Qt::endl;
         });
         QObject::connect(&sim, &KrvSimulator::seriesDeleted, &sim, []() { out() << "series deleted" << Qt::endl; });
+        QObject::connect(&tftp, &KrvTftpServer::writeRequested, &tftp, [](const QByteArray &name) {
+            out() << "tftp write request " << name << Qt::endl;
+        });
+        QObject::connect(&tftp, &KrvTftpServer::imageStored, &tftp, [](const QByteArray &name, const QByteArray &bytes) {
+            out() << "tftp image stored " << name << ", " << bytes.size() << " bytes" << Qt::endl;
+        });
+        QObject::connect(&tftp, &KrvTftpServer::updateComplete, &tftp, []() {
+            out() << "tftp three images stored: restarting" << Qt::endl;
+        });
         QObject::connect(&sim, &KrvSimulator::remoteModeRequested, &sim, [](const QByteArray &pc) {
             out() << "remote mode requested for " << pc << Qt::endl;
         });
     }
+    QObject::connect(&push, &KrvPushClient::connectedToPc, &push, [&push]() {
+        out() << "push: connected to " << push.lastTarget().toString() << Qt::endl;
+    });
+    QObject::connect(&push, &KrvPushClient::seriesPushed, &push, [](int index, const QByteArray &doc) {
+        out() << "push: series " << index + 1 << " acknowledged, " << doc.size() << " bytes" << Qt::endl;
+    });
+    QObject::connect(&push, &KrvPushClient::offReceivedFromPc, &push, []() { out() << "push: off received" << Qt::endl; });
+    QObject::connect(&push, &KrvPushClient::closed, &push, []() { out() << "push: connection closed" << Qt::endl; });
+
+    // On demand from standard input: "push" (next series), "push FILE", "close".
+    auto *commands = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QObject::connect(commands, &QSocketNotifier::activated, &push, [commands, &push]() {
+        static QByteArray pending;
+        char chunk[4096];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            commands->setEnabled(false);  // end of input: the timer and command 21 still work
+            return;
+        }
+        pending.append(chunk, qsizetype(n));
+        for (qsizetype eol = pending.indexOf('\n'); eol >= 0; eol = pending.indexOf('\n')) {
+            const QString cmd = QString::fromLocal8Bit(pending.left(eol)).trimmed();
+            pending.remove(0, eol + 1);
+            if (cmd == QLatin1String("push")) {
+                push.pushNext();
+            } else if (cmd.startsWith(QLatin1String("push "))) {
+                QByteArray doc;
+                if (readFile(cmd.mid(5).trimmed(), doc))
+                    push.pushSeries(doc);
+                else
+                    QTextStream(stderr) << "krv-sim: cannot read " << cmd.mid(5).trimmed() << Qt::endl;
+            } else if (cmd == QLatin1String("close")) {
+                push.disconnectFromPc();
+            } else if (!cmd.isEmpty()) {
+                QTextStream(stderr) << "krv-sim: commands are push, push FILE, close" << Qt::endl;
+            }
+        }
+    });
+
     // Keep the request log from growing without bound in a long session.
     QObject::connect(&sim, &KrvSimulator::requestReceived, &sim, [&sim](int index, const QByteArray &) {
         if (index > 1000)

@@ -33,7 +33,7 @@ DeviceLink::~DeviceLink() = default;
 
 DeviceLink::Result DeviceLink::exchange(const ipheader_t &hdr, const QByteArray &payload)
 {
-    qDebug() << "IP cmd" << hdr.cmd << "dev" << hdr.device << "val" << hdr.value;
+    KRV_DEBUG << "IP cmd" << hdr.cmd << "dev" << hdr.device << "val" << hdr.value;
     const QByteArray wire = krv::frameBytes(hdr, payload.constData());
 
     Result result;
@@ -104,9 +104,9 @@ DeviceLink::Result DeviceLink::exchange(const ipheader_t &hdr, const QByteArray 
     } else {
         socket.abort();
         if (!connected)
-            qDebug() << "IP not connected!";
+            KRV_DEBUG << "IP not connected!";
         else
-            qDebug() << "IP no reply!" << result.failure << "after" << result.raw.size() << "bytes";
+            KRV_DEBUG << "IP no reply!" << result.failure << "after" << result.raw.size() << "bytes";
         emit failed(result.failure);
     }
     return result;
@@ -125,7 +125,7 @@ DeviceLink::Download DeviceLink::download(const ipheader_t &first, const QByteAr
         return d;
     bool &running = m_downloading[device - krv::DEV_CONFIG];
     if (running) {
-        qDebug() << "IP transfer already running, dev" << device;
+        KRV_DEBUG << "IP transfer already running, dev" << device;
         d.failure = Failure::Busy;
         return d;
     }
@@ -160,13 +160,13 @@ DeviceLink::Download DeviceLink::download(const ipheader_t &first, const QByteAr
             document += reply.payload;
         ++d.blocks;
         if (document.size() > limit) {
-            qDebug() << what << "larger than" << limit << "bytes, download stopped";
+            KRV_DEBUG << what << "larger than" << limit << "bytes, download stopped";
             d.end = DownloadEnd::Failed;
             d.failure = Failure::TooLarge;
             emit failed(Failure::TooLarge);
             break;
         }
-        qDebug().noquote() << what << (step == krv::DownloadStep::First ? "first block.."
+        KRV_DEBUG.noquote() << what << (step == krv::DownloadStep::First ? "first block.."
                                        : step == krv::DownloadStep::Next ? "next block.."
                                                                          : "last block..");
         emit downloadBlock(device, reply.value, d.blocks);
@@ -226,7 +226,7 @@ DeviceLink::Result DeviceLink::exchangeWithRetry(const ipheader_t &hdr, const QB
 {
     Result r = exchange(hdr, payload);
     if (!r.answered && retry) {
-        qDebug() << "IP not received, repeat transfer..";
+        KRV_DEBUG << "IP not received, repeat transfer..";
         delayMs(m_settings.retryDelayMs);
         r = exchange(hdr, payload);
     }
@@ -265,7 +265,7 @@ DeviceLink::Upload DeviceLink::upload(const ipheader_t &first, const QByteArray 
         }
         const krv::UploadAck ack = krv::uploadAck(r.reply.value);
         if (ack == krv::UploadAck::Started) {
-            qDebug() << "IP start settings transfer..";
+            KRV_DEBUG << "IP start settings transfer..";
             u.end = UploadEnd::Started;
             break;
         }
@@ -276,7 +276,7 @@ DeviceLink::Upload DeviceLink::upload(const ipheader_t &first, const QByteArray 
         hdr.value = IP_VALUE_TOGGLE;
         char block[krv::kPayloadBufSize];
         const int size = nextUploadBlock(hdr, block);
-        qDebug() << "Json File send size" << size << "Json File TOGGLE remain" << m_upload->remain;
+        KRV_DEBUG << "Json File send size" << size << "Json File TOGGLE remain" << m_upload->remain;
         if (m_upload->remain == 0)
             emit uploadSent();
         if (size <= 0) {

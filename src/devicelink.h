@@ -10,6 +10,8 @@
 // can change it.
 
 #include <QByteArray>
+#include <QDebug>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -17,6 +19,11 @@
 #include "protocol.h"
 
 class QTcpSocket;
+
+// A plain diagnostic line, formatted only when debug output is on: a block
+// of a transfer takes less time than formatting its log lines.
+#define KRV_DEBUG \
+    if (!QLoggingCategory::defaultCategory()->isDebugEnabled()) {} else qDebug()
 
 // Waits msec milliseconds while the event loop keeps running.
 void delayMs(int msec);

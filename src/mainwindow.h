@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QHash>
@@ -25,8 +26,10 @@
 #include <memory>
 
 #include "devicelink.h"
+#include "firmware.h"
 #include "protocol.h"
 #include "records.h"
+#include "tftp.h"
 #include "units.h"
 
 QT_BEGIN_NAMESPACE
@@ -53,6 +56,7 @@ struct KrvEndpoints {
     quint16 tftpLocalPort = 7755;  // our TFTP client socket, UDP
     int connectTimeoutMs = 5000;   // bound on connecting to the instrument
     int replyTimeoutMs = 5000;     // bound on waiting for its reply
+    int tickIntervalMs = 1000;     // period of the firmware transfer's timer
 };
 
 
@@ -147,6 +151,20 @@ private slots:
 
     // ---- remote series receiver ----
     void stopRemote();
+    void on_pushButtonSetRemote_clicked();
+    void on_pushButtonPath_clicked();
+    void serverConnected();
+    void appendToSocketList(QTcpSocket *socket);
+    void serverDisconnected();
+    void serverReceiveData();
+
+    // ---- firmware images and transfer ----
+    void on_pushButtonFw1_clicked();
+    void on_pushButtonFw2_clicked();
+    void on_pushButtonLvgl_clicked();
+    void on_pushButtonUpdate_clicked();
+    void readPendingDatagrams();
+    void timerUpdate();
 
 private:
     friend class KrvTestProbe;  // tests read the model through this
@@ -168,6 +186,12 @@ private:
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
 
+    // ---- remote series receiver ----
+    bool isInstrumentPeer(const QHostAddress &peer) const;
+    void releasePushConnection(QTcpSocket *socket);
+    void takePushedSeries(const QByteArray &file);
+    void detachPushConnections();      // the window is going: connections report nothing more
+
     // ---- configuration ----
     bool openJsonFile(eFileSource src);
     bool parseSettings(void *pJson);
@@ -185,6 +209,17 @@ private:
     // ---- firmware (images and transfer) ----
     bool openBinFile();
     bool openFirmwareImage();           // image branch of openFile
+    QString convertVersion(int v) const { return krv::convertVersion(v); }
+    void chooseImage(const QString &filter);
+    void startUpdate(int image);
+    void stopUpdate(bool unused = false);
+    void sendWriteReqMsg(const char *name);
+    void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port);
+    void sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port);
+    void handleTftpStep(const krv::TftpStep &step);
+    void receiveData(const QByteArray &packet, const QHostAddress &peer, quint16 port);
+    void failUpdateStart(const QString &message);
+    void sendTftp(const QByteArray &datagram, const krv::TftpPeer &to);
 
     // ---- help viewer ----
     void setupHelpViewer();
@@ -261,9 +296,19 @@ private:
     QHostAddress tftpServer;
     updateheader_t m_header{};
     QByteArray m_binheader;
-    QString m_fileName_f1, m_fileName_f2, m_fileName_f3;
+    QByteArray m_fileName_f1, m_fileName_f2, m_fileName_f3;   // base names, Latin-1
     QString m_filefull_f1, m_filefull_f2, m_filefull_f3;
-    QString m_Name, m_full;
+    krv::ImageFingerprint m_binFingerprint;     // of the file openBinFile read last
+    krv::ImageFingerprint m_checked[3];         // of images 1, 2, 3 as checked
+    QByteArray m_Name;
+    QString m_full;
+    QFile sFile;                                // the image being sent, read whole at its start
+    QByteArray m_sendImage;                     // its bytes, handed to the write session
+    krv::TftpWriteSession m_tftp;
+    QFile *rFile = nullptr;                     // receive side: never opened by this tool
+    int m_krvResetCnt = 0;
+    bool m_restartQueryWaiting = false;         // a version query of the restart watch is out
+    QElapsedTimer m_progressShown;              // when the transfer's progress was last shown
     quint8 m_binStatus = 0;
     quint8 m_binUpdate = 0;
     bool m_checkTimeout = false;

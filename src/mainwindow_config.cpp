@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include <cjson/cJSON.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -45,6 +46,8 @@ bool MainWindow::openJsonFile(eFileSource src)
     if (src == SOURCE_NONE)
         return false;
 
+    QString backupName;
+    bool backupFailed = false;
     if (src == SOURCE_NET) {
         m_jsonFile = m_ipFileCfg;
     } else {
@@ -56,14 +59,20 @@ bool MainWindow::openJsonFile(eFileSource src)
         m_jsonFile = m_file->read(krv::kMaxConfigBytes + 1);
         m_file->close();
         if (m_jsonFile.size() <= krv::kMaxConfigBytes) {
-            const QString backupName = krv::backupPathFor(QString::fromUtf8(m_fileName));
-            QFile backup(backupName);
-            if (!backup.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)
-                || backup.write(m_jsonFile) != m_jsonFile.size()) {
+            // Written aside and renamed: a backup that cannot be written
+            // leaves no half file, and the document is loaded all the same.
+            backupName = krv::backupPathFor(QString::fromUtf8(m_fileName));
+            QSaveFile backup(backupName);
+            bool written = backup.open(QIODevice::WriteOnly | QIODevice::Text)
+                && backup.write(m_jsonFile) == m_jsonFile.size();
+            if (written)
+                written = backup.commit();
+            else
+                backup.cancelWriting();
+            if (!written) {
                 qDebug().noquote() << "Json File: backup failed" << backupName << backup.errorString();
-                return false;
+                backupFailed = true;
             }
-            backup.close();
         }
     }
 
@@ -129,7 +138,11 @@ bool MainWindow::openJsonFile(eFileSource src)
     } else {
         const QString name = QString::fromUtf8(m_fileName);
         ui->plainTextConfig->setPlainText(name);
-        statusBar()->showMessage(tr("Config von") + name);
+        if (backupFailed)
+            statusBar()->showMessage(tr("Config von") + name + QStringLiteral(" - ")
+                                     + tr("keine Sicherungskopie möglich: %1").arg(backupName));
+        else
+            statusBar()->showMessage(tr("Config von") + name);
     }
     qDebug().noquote() << "JSN: config loaded";
     return true;
@@ -253,8 +266,10 @@ bool MainWindow::parseSettings(void *pJson)
         }
         if (e.glueId) {
             t.glueId = *e.glueId;
-            if (isShown)
+            if (isShown) {
                 ui->comboBoxTemplGlue->setCurrentIndex(t.glueId);
+                t.glueId = *e.glueId;   // a tape the selector lacks stays as read
+            }
             if (p < krv::kGlueCount)
                 ui->comboBoxTemplGlue->setItemText(p, modelText(m_glue[p], krv::kGlueWidth));
         }
@@ -419,6 +434,9 @@ void MainWindow::on_comboBoxTemplate_currentIndexChanged(int index)
     // The tape selector shows the template's own tape, named.
     const int glue = m_templ[index].glueId;
     ui->comboBoxTemplGlue->setCurrentIndex(glue);
+    // Showing is no edit: a tape the selector lacks (4 and up) leaves it
+    // without a selection, and the template keeps its tape.
+    m_templ[index].glueId = static_cast<uint8_t>(glue);
     if (glue < krv::kGlueCount)
         ui->comboBoxTemplGlue->setItemText(glue, modelText(m_glue[glue], krv::kGlueWidth));
 }
@@ -491,12 +509,23 @@ void MainWindow::on_spinBoxTemplPressT_valueChanged(int arg1)
 void MainWindow::on_plainTextTemplPressD_textChanged()
 {
     const int templ = ui->comboBoxTemplate->currentIndex();
+    const int unitP = ui->comboBox_unitPress->currentIndex();
+    const int range = ui->comboBoxActMB->currentIndex();
     int mBar = 0;
-    if (templ >= 0 && templ < krv::kTemplateCount
-        && krv::pressureFromText(ui->plainTextTemplPressD->toPlainText().toUtf8(),
-                                 ui->comboBox_unitPress->currentIndex(),
-                                 ui->comboBoxActMB->currentIndex(), mBar))
-        m_templ[templ].pressure = static_cast<uint16_t>(mBar);
+    if (templ < 0 || templ >= krv::kTemplateCount
+        || !krv::pressureFromText(ui->plainTextTemplPressD->toPlainText().toUtf8(), unitP, range, mBar))
+        return;
+    // The template holds 16 bits: a value beyond them is kept at the nearest
+    // end and the field shows what is kept, never a wrapped value behind it.
+    const int kept = std::clamp(mBar, 0, 0xFFFF);
+    m_templ[templ].pressure = static_cast<uint16_t>(kept);
+    if (kept != mBar) {
+        const QString shown = krv::pressureText(kept, unitP, range);
+        if (shown != ui->plainTextTemplPressD->toPlainText()) {
+            ui->plainTextTemplPressD->setPlainText(shown);   // reads back once more
+            ui->plainTextTemplPressD->moveCursor(QTextCursor::End);
+        }
+    }
 }
 
 // ---- users, tapes and the device's pressing pressure ----

@@ -94,7 +94,7 @@ bool MainWindow::runDownload(ipheader_t *hdr, const QByteArray &framePayload)
             if (openJsonFile(SOURCE_NET)) {
                 ui->label_status->setText(QStringLiteral("Konfiguration geladen. "));
                 ui->plainTextIpAddress->setPlainText(m_ip_addr);
-                qDebug() << "JSN: switch to settings tab";
+                KRV_DEBUG << "JSN: switch to settings tab";
                 ui->tabWidget->setCurrentIndex(0);
             }
         } else {
@@ -107,7 +107,7 @@ bool MainWindow::runDownload(ipheader_t *hdr, const QByteArray &framePayload)
         break;
     case DeviceLink::DownloadEnd::Empty:
         if (device == krv::DEV_SERIES) {
-            qDebug() << "IP file series empty..";
+            KRV_DEBUG << "IP file series empty..";
             ui->label_status->setText(tr("Keine Serien verfügbar!"));
             ui->plainTextSerieFile->setPlainText(tr("Keine Serien verfügbar!"));
         }
@@ -124,22 +124,22 @@ void MainWindow::readTcpData()
     const krv::Reply &r = m_lastReply;
     switch (r.cmd) {
     case krv::CMD_LAMP:
-        qDebug() << "IP time" << r.value;
+        KRV_DEBUG << "IP time" << r.value;
         ui->labelConnectOnOff->setPixmap(r.value == 1 ? pixmapOn : pixmapOff);
         break;
     case krv::CMD_DOWNLOAD:
-        qDebug() << "IP file dev" << r.device << "flen" << r.lengthValue();
+        KRV_DEBUG << "IP file dev" << r.device << "flen" << r.lengthValue();
         break;
     case krv::CMD_VERSION: {
         const long v = r.lengthValue();
-        qDebug() << "IP version" << Qt::hex << v << Qt::dec;
+        KRV_DEBUG << "IP version" << Qt::hex << v << Qt::dec;
         m_fwVersion = krv::versionText(v);
         ui->labelVersionKRV->setText(tr("Version: ") + m_fwVersion);
         m_versionReceived = true;
         break;
     }
     case krv::CMD_SERIAL: {
-        qDebug() << "IP Snr" << r.payload;
+        KRV_DEBUG << "IP Snr" << r.payload;
         const QByteArray serial = krv::serialFromPayload(r.payload);
         std::memset(m_serialNumber, 0, sizeof m_serialNumber);
         std::memcpy(m_serialNumber, serial.constData(), size_t(serial.size()));
@@ -198,13 +198,13 @@ int MainWindow::setPayloadFromJson(ipvalue v)
             return 0;
         char *text = settingsCreateJson();
         if (!text) {
-            qDebug() << "JSN: no file.";
+            KRV_DEBUG << "JSN: no file.";
             return 0;
         }
         m_link->prepareUpload(QByteArray(text));
         cJSON_free(text);
         m_fmax = m_link->uploadTotal();
-        qDebug() << "Json File ON size" << m_fmax;
+        KRV_DEBUG << "Json File ON size" << m_fmax;
         ui->progressBarNetLoad->setValue(0);
         ui->progressBarNetLoad->setRange(0, 100);
         ui->progressBarNet->setValue(0);
@@ -214,13 +214,13 @@ int MainWindow::setPayloadFromJson(ipvalue v)
     }
     case IP_VALUE_TOGGLE:
         size = m_link->nextUploadBlock(m_iphdr, m_payload);
-        qDebug() << "Json File send size" << size << "Json File TOGGLE remain" << m_link->uploadRemaining();
+        KRV_DEBUG << "Json File send size" << size << "Json File TOGGLE remain" << m_link->uploadRemaining();
         if (m_link->uploadPrepared() && m_link->uploadRemaining() == 0 && m_iphdr.device == krv::DEV_CONFIG)
             showUploadSent();
         break;
     case IP_VALUE_MAX:
     default:
-        qDebug() << "Json File MAX remain !" << m_link->uploadRemaining();
+        KRV_DEBUG << "Json File MAX remain !" << m_link->uploadRemaining();
         break;
     }
     flushProgress();
@@ -250,7 +250,7 @@ void MainWindow::on_plainTextIp_textChanged()
         krv::setRequest(m_iphdr, krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
         getServer(&m_iphdr, m_payload);
     }
-    qDebug() << "IP changed to" << m_ip_addr;
+    KRV_DEBUG << "IP changed to" << m_ip_addr;
 }
 
 void MainWindow::on_pushButtonConnect_clicked()
@@ -263,7 +263,7 @@ void MainWindow::on_pushButtonGetSettings_2_clicked()
 {
     if (m_link->downloadRunning(krv::DEV_CONFIG)) {
         // Pressed inside its own download's wait: leave everything as it is.
-        qDebug() << "IP transfer already running, dev" << krv::DEV_CONFIG;
+        KRV_DEBUG << "IP transfer already running, dev" << krv::DEV_CONFIG;
         return;
     }
     krv::setRequest(m_iphdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
@@ -281,7 +281,7 @@ void MainWindow::on_pushButtonSetSettings_2_clicked()
     if (m_link->uploadRunning()) {
         // This click came from inside the running upload's wait; a second
         // one would interleave its blocks with the first.
-        qDebug() << "IP upload already running";
+        KRV_DEBUG << "IP upload already running";
         return;
     }
     ui->label_status->setText(QStringLiteral(" "));

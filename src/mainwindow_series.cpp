@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -13,6 +14,7 @@
 
 #include "seriesdoc.h"
 #include "seriesexport.h"
+#include "pushreceiver.h"
 
 namespace {
 
@@ -31,6 +33,31 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
         return false;
     }
     return file.commit();
+}
+
+// Writes bytes into a new file: path itself, or, when a file of that name is
+// there, path with a counter before its suffix ("-2", "-3", ...). Two series
+// of one name pushed within the same second must both stay. Returns the path
+// written, empty when nothing could be written.
+QString writeNew(const QString &path, const QByteArray &bytes)
+{
+    for (int n = 1; n < 100000; ++n) {
+        const QString candidate = krv::numberedPath(path, n);
+        QFile file(candidate);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const QFileInfo there(candidate);
+            if (there.exists() || there.isSymLink())
+                continue;
+            return {};
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            file.remove();
+            return {};
+        }
+        file.close();
+        return candidate;
+    }
+    return {};
 }
 
 } // namespace
@@ -54,11 +81,18 @@ void MainWindow::on_spinBoxSerie_valueChanged(int value)
     ui->label_serie_wc2->setText(d.wcName[1]);
     ui->checkBoxWsel2->setChecked(d.wcSelected[1]);
     ui->checkBoxWsel1->setChecked(d.wcSelected[0]);
-    // 0xFF marks a name the instrument never set: the label keeps its text.
+    // 0xFF marks a name the instrument never set. Right after a load the
+    // label keeps its text; moved to by the selector, the series shows its
+    // own (empty) name rather than the one of the series shown before.
+    const bool browsed = sender() == ui->spinBoxSerie;
     if (!d.userUnset)
         ui->label_serie_user_2->setText(d.user);
+    else if (browsed)
+        ui->label_serie_user_2->clear();
     if (!d.glueUnset)
         ui->label_serie_kleber->setText(d.glue);
+    else if (browsed)
+        ui->label_serie_kleber->clear();
     ui->label_serie_mb->setText(d.mb);
     ui->label_SerSchnitt->setText(d.direction);
     ui->label_SerPTime->setText(d.pressTime);
@@ -185,7 +219,8 @@ bool MainWindow::parseSeries(eFileSource src)
     } else if (src == SOURCE_FILE) {
         if (!m_file || (!m_file->isOpen() && !m_file->open(QIODevice::ReadOnly | QIODevice::Text)))
             return false;
-        m_jsonFile = m_file->readAll();
+        // One byte past the bound is enough to know the document is refused.
+        m_jsonFile = m_file->read(krv::kMaxSeriesBytes + 1);
         source = QString::fromUtf8(m_fileName);
         ui->plainTextSerieFile->setPlainText(source);
     } else {
@@ -200,6 +235,8 @@ bool MainWindow::parseSeries(eFileSource src)
             why = tr("Fehler beim Einlesen der Daten!");
         else if (r.status == krv::SeriesDocStatus::NoKind)
             why = tr("Keine Seriendatei: der Eintrag \"series\" fehlt!");
+        else if (r.status == krv::SeriesDocStatus::TooLarge)
+            why = tr("Serien nicht geladen: das Dokument ist zu groß.");
         else
             why = tr("Serienversion \"%1\" wird nicht unterstützt!").arg(QString::fromUtf8(r.kind));
         qDebug().noquote() << "JSN: series not loaded:" << why;
@@ -235,6 +272,8 @@ bool MainWindow::parseOneSerie(const char *text)
 {
     const krv::SeriesReadResult r = krv::readOneSerieDocument(text, m_series);
     m_pushStored = r.stored > 0;
+    if (r.status == krv::SeriesDocStatus::TooLarge)
+        statusBar()->showMessage(tr("Serien nicht geladen: das Dokument ist zu groß."));
     if (r.status != krv::SeriesDocStatus::Accepted)
         return false;  // another document version is read as nothing, like broken text
 
@@ -291,6 +330,12 @@ bool MainWindow::serieWriteTxtFile()
         return false;
     }
     m_pushStored = false;
+    if (put_filePath.isEmpty()) {
+        // Without a remote directory the name would land in the file system's root.
+        qDebug() << "TXT: no directory";
+        statusBar()->showMessage(tr("Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!"));
+        return false;
+    }
     const int r = std::min<int>(m_series.nbSeries, kMaxSeries) - 1;
     const QDateTime now = QDateTime::currentDateTime();
     const QString path = krv::serieTxtPath(put_filePath, m_series.serie[r], now);
@@ -299,10 +344,13 @@ bool MainWindow::serieWriteTxtFile()
         ui->label_SerName->setText(QString::fromUtf8(krv::fieldBytes(m_series.serie[r].serName)));
 
     const krv::SeriesExportInfo info = seriesExportInfo();
-    if (!writeWhole(path, krv::serieTxt(m_series.serie[r], info, now))) {
+    const QString written = writeNew(path, krv::serieTxt(m_series.serie[r], info, now));
+    if (written.isEmpty()) {
         qDebug().noquote() << "TXT: ERR: file failed" << path;
         statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
         return false;
     }
+    if (written != path)
+        qDebug().noquote() << "TXT: name taken, written as" << written;
     return true;
 }

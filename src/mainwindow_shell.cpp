@@ -126,17 +126,19 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 13. firmware transfer socket
     qDebug() << "Tftp client new on port" << m_TFTP_PORT;
     udpSocketClient = new QUdpSocket(this);
-    udpSocketClient->bind(QHostAddress::Any, m_endpoints.tftpLocalPort);
-    // The firmware transfer connects readyRead here once it is built.
+    if (!udpSocketClient->bind(QHostAddress::Any, m_endpoints.tftpLocalPort))
+        qDebug() << "tftp bind failed:" << udpSocketClient->errorString();
+    connect(udpSocketClient, &QUdpSocket::readyRead, this, &MainWindow::readPendingDatagrams);
     std::memset(recvData, 0, sizeof recvData);
     m_binStatus = 0;
     m_binUpdate = 0;
     m_checkTimeout = false;
     m_timecounter = 0;
 
-    // 14. one-second timer; the firmware transfer's supervision hangs off it.
+    // 14. one-second timer: the firmware transfer's stages, resends and time-out.
     m_timer = new QTimer(this);
-    m_timer->start(1000);
+    connect(m_timer, &QTimer::timeout, this, &MainWindow::timerUpdate);
+    m_timer->start(m_endpoints.tickIntervalMs);
 
     // 15. application font
     m_font.setFamily(QStringLiteral("Segoe UI"));
@@ -169,6 +171,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
 MainWindow::~MainWindow()
 {
+    detachPushConnections();
     saveSettings();
     delete ui;
 }

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 RecentFiles::RecentFiles(QObject *parent)
     : QObject(parent)
 {
@@ -38,7 +40,7 @@ void RecentFiles::addFile(const QString &fileName, EmitPolicy policy)
     // Removals with reason Other announce themselves through removeFile.
     pruneFor(fileName);
     m_files.prepend(fileName);
-    while (m_files.size() > m_maxFiles)
+    while (!m_files.isEmpty() && m_files.size() > m_maxFiles)
         removeFile(m_files.size() - 1, Other);
     if (policy == NeverEmit)
         return;
@@ -95,9 +97,11 @@ void RecentFiles::saveSettings(QSettings &settings, const QString &key) const
 bool RecentFiles::restoreFromSettings(QSettings &settings, const QString &key)
 {
     settings.beginGroup(key);
-    m_maxFiles = settings.value(s_maxFiles, qint64(m_maxFiles)).toLongLong();
+    // Whatever the store holds, the list keeps room for at least one file
+    // and the walk below stays short.
+    m_maxFiles = std::clamp<qsizetype>(settings.value(s_maxFiles, qint64(m_maxFiles)).toLongLong(), 1, kMaxStoredFiles);
     m_files.clear();
-    const int count = settings.beginReadArray(s_fileNames);
+    const int count = int(std::min<qsizetype>(settings.beginReadArray(s_fileNames), m_maxFiles));
     // Oldest first, so that element 0 ends up at the front.
     for (int i = count - 1; i >= 0; --i) {
         settings.setArrayIndex(i);

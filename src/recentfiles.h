@@ -21,6 +21,8 @@ public:
     static constexpr QLatin1StringView s_maxFiles{"maxFiles"};
     static constexpr QLatin1StringView s_fileNames{"fileNames"};
     static constexpr QLatin1StringView s_file{"file"};
+    // Upper bound of a stored maximum; a stored one below 1 counts as 1.
+    static constexpr qsizetype kMaxStoredFiles = 100;
 
     explicit RecentFiles(QObject *parent = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -62,7 +63,24 @@ std::optional<QByteArray> stringOf(const cJSON *item)
 {
     if (!cJSON_IsString(item) || !item->valuestring)
         return std::nullopt;
-    return QByteArray(item->valuestring);
+    QByteArray text(item->valuestring);
+    // Older tools stored names as Latin-1 bytes; kept as they are they would
+    // show and be written back as replacement characters.
+    if (!text.isValidUtf8())
+        text = QString::fromLatin1(text).toUtf8();
+    return text;
+}
+
+// Zone of a "timeO" value. The writer's "%.1f" turns 5.75 and 12.75 into
+// "5.8" and "12.8", so a value this close to an offset is that offset.
+int zoneIndexNear(double hours)
+{
+    constexpr double kTolerance = 0.05 + 1e-6;   // decimal 12.8 lies a hair above 12.75 + 0.05
+    for (int i = 0; i < kZoneCount; ++i) {
+        if (std::fabs(hours - double(kZoneTable[i])) <= kTolerance)
+            return i;
+    }
+    return kZoneIndexUtc;
 }
 
 std::optional<QByteArray> fieldStringOf(const cJSON *item, int width)
@@ -265,7 +283,7 @@ ConfigStatus readConfig(const cJSON *root, ConfigDoc &doc)
     if (auto v = numberOf(topLevel(root, "timeA")))
         doc.timeAuto = *v != 0;
     if (auto v = stringOf(topLevel(root, "timeO")))
-        doc.timeOffsetIndex = zoneIndex(float(atofC(v->replace(',', '.'))));
+        doc.timeOffsetIndex = zoneIndexNear(atofC(v->replace(',', '.')));
     doc.timeFmt = numberOf(topLevel(root, "timeF"));
     doc.dateFmt = numberOf(topLevel(root, "dateF"));
     doc.bright = numberOf(topLevel(root, "bright"));

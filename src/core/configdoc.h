@@ -2,7 +2,9 @@
 // The configuration document: reading a JSON text into a plain record of what
 // it carries, and printing a document from a snapshot of the tab and model.
 // Texts are UTF-8 throughout: in the document, in the model's fixed-width
-// fields (cut only at character boundaries) and on screen.
+// fields (cut only at character boundaries) and on screen. A document text
+// that is not valid UTF-8 was written as Latin-1 by an older tool and is
+// read as such.
 
 #include <QByteArray>
 #include <QString>
@@ -52,7 +54,7 @@ struct ConfigDoc {
     std::optional<int> language;        // > 7 becomes 0
     std::optional<int> kbdType, msRes;
     std::optional<bool> timeAuto;
-    std::optional<int> timeOffsetIndex; // zone index of "timeO"
+    std::optional<int> timeOffsetIndex; // zone within 0.05 h of "timeO", else UTC
     std::optional<int> timeFmt, dateFmt, bright, netType;
     std::optional<QByteArray> ipAddr, ipGw, ipMask;
     std::optional<int> wcSelect;        // bit 0: text 1, bit 1: text 2

@@ -171,7 +171,13 @@ bool replyComplete(const QByteArray &received)
 
 bool replyTruncated(const QByteArray &received)
 {
-    return received.size() >= kHeaderSize && !replyComplete(received);
+    if (received.size() >= kHeaderSize)
+        return !replyComplete(received);
+    // A download block whose length field never arrived cannot be used; other
+    // short replies count with their missing bytes as zero.
+    if (received.size() < 3 || static_cast<uint8_t>(received[0]) != CMD_DOWNLOAD)
+        return false;
+    return downloadStep(static_cast<uint8_t>(received[2])) != DownloadStep::End;
 }
 
 DownloadStep downloadStep(uint8_t value)

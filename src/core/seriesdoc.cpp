@@ -1,5 +1,6 @@
 #include "seriesdoc.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -113,12 +114,37 @@ void replace2name(char *text, char find, char put)
 namespace krv {
 namespace {
 
+// Longest prefix of text of at most n bytes that ends on a UTF-8 character
+// boundary: a character that does not fit whole is left out.
+size_t utf8Prefix(const char *text, size_t n)
+{
+    const size_t len = strnlen(text, n + 1);
+    if (len <= n)
+        return len;
+    size_t cut = n;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
 template <size_t N>
 void storeText(const cJSON *obj, const char *key, char (&field)[N])
 {
     const cJSON *item = cJSON_GetObjectItem(obj, key);
-    if (cJSON_IsString(item) && item->valuestring)
-        std::strncpy(field, item->valuestring, N);  // cut to the field, NUL padded, no terminator when full
+    if (cJSON_IsString(item) && item->valuestring) {
+        // cut to the field, NUL padded, no terminator when full
+        const size_t n = utf8Prefix(item->valuestring, N);
+        std::memcpy(field, item->valuestring, n);
+        std::memset(field + n, 0, N - n);
+    }
+}
+
+// A rejected text goes to the log as its first bytes only.
+QByteArray logHead(const char *text)
+{
+    constexpr size_t kHead = 200;
+    const size_t len = strnlen(text, kHead + 1);
+    return len > kHead ? QByteArray(text, kHead) + "..." : QByteArray(text, qsizetype(len));
 }
 
 void storeFloat(const cJSON *obj, const char *key, float &field)
@@ -157,12 +183,17 @@ void readUnits(const cJSON *root, SeriesUnits &units)
 // Parses and checks the document kind; root stays owned by the caller.
 SeriesDocStatus checkDocument(const char *text, cJSON *&root, QByteArray &kind, const char *errLine)
 {
+    root = nullptr;
+    if (text && strnlen(text, size_t(kMaxSeriesBytes) + 1) > size_t(kMaxSeriesBytes)) {
+        qDebug().noquote() << errLine << "too large:" << logHead(text);
+        return SeriesDocStatus::TooLarge;
+    }
     root = text ? cJSON_Parse(text) : nullptr;
     if (!root)
         return SeriesDocStatus::NotJson;
     const cJSON *series = cJSON_GetObjectItem(root, "series");
     if (!cJSON_IsString(series) || !series->valuestring) {
-        qDebug().noquote() << errLine << QByteArray(text);
+        qDebug().noquote() << errLine << logHead(text);
         return SeriesDocStatus::NoKind;
     }
     kind = QByteArray(series->valuestring);
@@ -214,7 +245,9 @@ bool storeSerie(const cJSON *obj, sSerie &rec)
     rec.epotMax = 0.0f;
     rec.ekinMin = 2000.0f;
     rec.ekinMax = 0.0f;
-    rec.nbOfProbes = numberOf(obj, "nbprobes", v) ? static_cast<uint16_t>(v) : 0;
+    // The records hold kMaxProbes measurements; a larger count would make
+    // the displays and exports disagree about how many there are.
+    rec.nbOfProbes = numberOf(obj, "nbprobes", v) ? static_cast<uint16_t>(std::clamp(v, 0, kMaxProbes)) : 0;
 
     const cJSON *probex = cJSON_GetObjectItem(obj, "probex");
     if (cJSON_IsArray(probex)) {

@@ -21,8 +21,13 @@ enum class SeriesDocStatus {
     NotJson,     // text is no JSON
     NoKind,      // no "series" member of type string
     OtherKind,   // "series" names another document version: nothing stored
-    Accepted     // "KRV2023": units and series taken over
+    Accepted,    // "KRV2023": units and series taken over
+    TooLarge     // longer than kMaxSeriesBytes: not read at all
 };
+
+// Room for a full block of 100 series many times over; a longer text is no
+// series document of the instrument.
+constexpr qsizetype kMaxSeriesBytes = 8 * 1024 * 1024;
 
 struct SeriesUnits {
     bool hasE = false, hasT = false, hasP = false;

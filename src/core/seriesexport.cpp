@@ -320,11 +320,14 @@ QByteArray serieTxt(const sSerie &s, const SeriesExportInfo &info, const QDateTi
 {
     QByteArray out;
     auto line = [&out](const QByteArray &text) { out += text + kEol; };
+    // One "key=value" line per value: a line break inside a text is written
+    // as a blank, so it cannot add lines of its own.
+    auto value = [](QByteArray text) { return text.replace('\r', ' ').replace('\n', ' '); };
     line("Date=" + when.toString(QCoreApplication::translate("MainWindow", "yyyy/MM/dd")).toUtf8());
     line("Time=" + when.toString(QCoreApplication::translate("MainWindow", "hh:mm:ss")).toUtf8());
     line("Device=vaskKRV");
-    line("S/N=" + info.serialNumber);
-    line("FW=" + info.fwVersion);
+    line("S/N=" + value(info.serialNumber));
+    line("FW=" + value(info.fwVersion));
     line("Temp=" + fixedText(shownTemperature(s.temperature, info.unitT), 1));
     line("RH=" + fixedText(s.humidity, 1));
     line("Range=" + QByteArray::number(s.MB));
@@ -340,15 +343,15 @@ QByteArray serieTxt(const sSerie &s, const SeriesExportInfo &info, const QDateTi
     else
         line("Pressure=" + QByteArray::number(convertBar2kPa(s.pressDruck, s.MB)));
     line("Press time=" + QByteArray::number(s.pressTime));
-    line("Job name=" + fieldBytes(s.serName));
-    line("Paper type=" + fieldBytes(s.sorte));
-    line("Comments=" + fieldBytes(s.note));
-    line("AddDesc1=" + fieldBytes(s.wcName[0]));
-    line("AddDesc2=" + fieldBytes(s.wcName[1]));
-    line("AddText1=" + fieldBytes(s.wcText[0]));
-    line("AddText2=" + fieldBytes(s.wcText[1]));
-    line("Operator=" + fieldBytes(s.userName));
-    line("Tape=" + fieldBytes(s.glueLabel));
+    line("Job name=" + value(fieldBytes(s.serName)));
+    line("Paper type=" + value(fieldBytes(s.sorte)));
+    line("Comments=" + value(fieldBytes(s.note)));
+    line("AddDesc1=" + value(fieldBytes(s.wcName[0])));
+    line("AddDesc2=" + value(fieldBytes(s.wcName[1])));
+    line("AddText1=" + value(fieldBytes(s.wcText[0])));
+    line("AddText2=" + value(fieldBytes(s.wcText[1])));
+    line("Operator=" + value(fieldBytes(s.userName)));
+    line("Tape=" + value(fieldBytes(s.glueLabel)));
     line("Direction=" + QByteArray::number(s.md_dc));
     line("Nrprobes=" + QByteArray::number(s.nbOfProbes));
     line("");

@@ -260,7 +260,11 @@ void TestConfigDoc::writerFormsOfSelectorStates()
     QVERIFY(text.contains("\n\t\"timeO\":\t\"5.8\",\n"));
     ConfigDoc doc;
     QCOMPARE(krv::readConfigText(text, doc), ConfigStatus::Ok);
-    QCOMPARE(doc.timeOffsetIndex.value(), 14);   // 5.8 is not in the table
+    QCOMPARE(doc.timeOffsetIndex.value(), 23);   // read back as 5.75, not as UTC
+    s.timeOffsetIndex = 34;   // 12.75 h
+    QVERIFY(printed(s).contains("\n\t\"timeO\":\t\"12.8\",\n"));
+    QCOMPARE(krv::readConfigText(printed(s), doc), ConfigStatus::Ok);
+    QCOMPARE(doc.timeOffsetIndex.value(), 34);
 
     s.timeOffsetIndex = 3;
     QVERIFY(printed(s).contains("\"timeO\":\t\"-9.5\""));
@@ -318,7 +322,12 @@ void TestConfigDoc::readingCases_data()
     QTest::newRow("timeO 5.5") << doc(R"("timeO":"5.5")") << ConfigStatus::Ok << "timeO" << QVariant(22);
     QTest::newRow("timeO 5,5") << doc(R"("timeO":"5,5")") << ConfigStatus::Ok << "timeO" << QVariant(22);
     QTest::newRow("timeO 12.75") << doc(R"("timeO":"12.75")") << ConfigStatus::Ok << "timeO" << QVariant(34);
-    QTest::newRow("timeO 5.8") << doc(R"("timeO":"5.8")") << ConfigStatus::Ok << "timeO" << QVariant(14);
+    // what the writer's "%.1f" makes of 5.75 and 12.75 finds them again
+    QTest::newRow("timeO 5.8") << doc(R"("timeO":"5.8")") << ConfigStatus::Ok << "timeO" << QVariant(23);
+    QTest::newRow("timeO 12.8") << doc(R"("timeO":"12.8")") << ConfigStatus::Ok << "timeO" << QVariant(34);
+    QTest::newRow("timeO 5,8") << doc(R"("timeO":"5,8")") << ConfigStatus::Ok << "timeO" << QVariant(23);
+    QTest::newRow("timeO 5.6 in no zone") << doc(R"("timeO":"5.6")") << ConfigStatus::Ok << "timeO" << QVariant(14);
+    QTest::newRow("timeO 12.9 in no zone") << doc(R"("timeO":"12.9")") << ConfigStatus::Ok << "timeO" << QVariant(14);
     QTest::newRow("timeO -3.5") << doc(R"("timeO":"-3.5")") << ConfigStatus::Ok << "timeO" << QVariant(10);
     QTest::newRow("timeO junk") << doc(R"("timeO":"abc")") << ConfigStatus::Ok << "timeO" << QVariant(14);
     QTest::newRow("timeO number skipped") << doc(R"("timeO":5.5)") << ConfigStatus::Ok << "timeO" << absent;
@@ -336,6 +345,16 @@ void TestConfigDoc::readingCases_data()
                                           << "u0name" << QVariant("ABCDEFGHIJKLMNO");
     QTest::newRow("user umlauts cut whole") << doc(R"("u0name":"ÄÄÄÄÄÄÄÄ")") << ConfigStatus::Ok
                                             << "u0name" << QVariant("ÄÄÄÄÄÄÄ");
+    // texts older tools wrote as Latin-1 bytes; valid UTF-8 is taken as it is
+    QTest::newRow("user Latin-1") << doc("\"u1name\":\"J\xF6rg M\xFCller\"") << ConfigStatus::Ok
+                                  << "u1name" << QVariant("Jörg Müller");
+    QTest::newRow("user Latin-1 cut whole") << doc("\"u0name\":\"\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\"")
+                                            << ConfigStatus::Ok << "u0name" << QVariant("ÄÄÄÄÄÄÄ");
+    QTest::newRow("tape Latin-1") << doc("\"l2glue\":\"gr\xFCn\"") << ConfigStatus::Ok << "l2glue" << QVariant("grün");
+    QTest::newRow("address text Latin-1")  << doc("\"ipAddr\":\"Stra\xDF" "e\"") << ConfigStatus::Ok
+                                            << "ipAddr" << QVariant("Straße");
+    QTest::newRow("templ name Latin-1") << doc("\"templ\":[{\"name\":\"K\xE4se\"}]") << ConfigStatus::Ok
+                                        << "templ[0].name" << QVariant("Käse");
     QTest::newRow("user escaped umlaut") << doc(R"("u7name":"J\u00f6rg")") << ConfigStatus::Ok
                                          << "u7name" << QVariant("Jörg");
     QTest::newRow("tape 30 chars -> 21") << doc(R"("l3glue":"123456789012345678901234567890")") << ConfigStatus::Ok

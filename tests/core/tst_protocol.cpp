@@ -231,6 +231,8 @@ private slots:
         QTest::newRow("block missing payload") << QByteArray("\x0e\x02\x03" "000004" "ab") << false << true;
         QTest::newRow("block with its payload") << QByteArray("\x0e\x02\x03" "000004" "abcd") << true << false;
         QTest::newRow("block with more than announced") << QByteArray("\x0e\x02\x03" "000002" "abcd") << true << false;
+        QTest::newRow("block without its length") << QByteArray("\x0e\x02\x03" "00", 5) << false << true;
+        QTest::newRow("short no-series reply") << QByteArray("\x0e\x03\x00", 3) << false << false;
         QTest::newRow("no-series block") << QByteArray("\x0e\x03\x00" "000000", 9) << true << false;
         QTest::newRow("garbage length") << QByteArray("\x0e\x03\x03" "xyzxyz") << true << false;
     }

@@ -94,6 +94,7 @@ private slots:
 
     void rejectedDocuments_data();
     void rejectedDocuments();
+    void refusedTextLoggedAsShortHead();
     void capitalRootKeys();
     void units();
     void secondDocumentKeepsOldFields();
@@ -188,6 +189,22 @@ void TestSeriesDoc::storeSerie_data()
     QTest::newRow("glue 22 bytes")
         << QByteArray(R"({"glue":"ABCDEFGHIJKLMNOPQRSTUVWXYZ"})") << QByteArray("glueLabel") << QByteArray("ABCDEFGHIJKLMNOPQRSTUV");
     QTest::newRow("nbprobes absent") << QByteArray(R"({})") << QByteArray("nbOfProbes") << QByteArray("0");
+    // the records hold ten measurements: displays and exports count no more
+    QTest::newRow("nbprobes 60000 -> 10") << QByteArray(R"({"nbprobes":60000})") << QByteArray("nbOfProbes") << QByteArray("10");
+    QTest::newRow("nbprobes 11 -> 10") << QByteArray(R"({"nbprobes":11})") << QByteArray("nbOfProbes") << QByteArray("10");
+    QTest::newRow("nbprobes 10 stays") << QByteArray(R"({"nbprobes":10})") << QByteArray("nbOfProbes") << QByteArray("10");
+    QTest::newRow("nbprobes -1 -> 0") << QByteArray(R"({"nbprobes":-1})") << QByteArray("nbOfProbes") << QByteArray("0");
+    // texts are cut before a character that does not fit whole
+    QTest::newRow("name cut before a two-byte character")
+        << QByteArray("{\"name\":\"" + QByteArray(31, 'N') + "\xC3\xBC\"}") << QByteArray("serName") << QByteArray(31, 'N');
+    QTest::newRow("name of 32 bytes ending in a two-byte character")
+        << QByteArray("{\"name\":\"" + QByteArray(30, 'N') + "\xC3\xBC\"}") << QByteArray("serName")
+        << QByteArray(30, 'N') + "\xC3\xBC";
+    QTest::newRow("note cut before a three-byte character")
+        << QByteArray("{\"note\":\"" + QByteArray(14, 'a') + "\xE2\x82\xAC\"}") << QByteArray("note") << QByteArray(14, 'a');
+    QTest::newRow("glue cut before a four-byte character")
+        << QByteArray("{\"glue\":\"" + QByteArray(20, 'g') + "\xF0\x9F\x98\x80\"}") << QByteArray("glueLabel")
+        << QByteArray(20, 'g');
     QTest::newRow("nbprobes string") << QByteArray(R"({"nbprobes":"5"})") << QByteArray("nbOfProbes") << QByteArray("0");
     QTest::newRow("delprobes absent") << QByteArray(R"({})") << QByteArray("nbDelProbes") << QByteArray("0");
 
@@ -261,6 +278,9 @@ void TestSeriesDoc::rejectedDocuments_data()
                                    << int(SeriesDocStatus::OtherKind) << QByteArray("krv2023");
     QTest::newRow("other version") << doc(R"({"name":"X"})", "KRV2024", R"("unitE":1,)")
                                    << int(SeriesDocStatus::OtherKind) << QByteArray("KRV2024");
+    QTest::newRow("one byte above the size bound")
+        << doc(R"({"name":"X"})", "KRV2023", R"("unitE":1,)") + QByteArray(krv::kMaxSeriesBytes, ' ')
+        << int(SeriesDocStatus::TooLarge) << QByteArray();
 }
 
 void TestSeriesDoc::rejectedDocuments()
@@ -278,6 +298,33 @@ void TestSeriesDoc::rejectedDocuments()
     QVERIFY(!r.units.hasE && !r.units.hasT && !r.units.hasP);
     QCOMPARE(r.stored, 0);
     QVERIFY(blockBytes(*block) == before);
+}
+
+// A refused text goes to the log as a short head, however long it is.
+void TestSeriesDoc::refusedTextLoggedAsShortHead()
+{
+    static QByteArray logged;
+    logged.clear();
+    // debug lines may be switched off by the environment: on for this test
+    static QLoggingCategory::CategoryFilter previousFilter = nullptr;
+    previousFilter = QLoggingCategory::installFilter([](QLoggingCategory *c) {
+        if (previousFilter)   // not yet known while the filter is being installed
+            previousFilter(c);
+        if (qstrcmp(c->categoryName(), "default") == 0)
+            c->setEnabled(QtDebugMsg, true);
+    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &msg) { logged += msg.toUtf8() + '\n'; });
+    auto block = newBlock();
+    const QByteArray text = "{\"seriex\":[{\"name\":\"" + QByteArray(1 << 20, 'x') + "\"}]}";
+    const auto r = krv::readSeriesDocument(text.constData(), *block);
+    const auto pushed = krv::readOneSerieDocument(text.constData(), *block);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(previousFilter);
+    QCOMPARE(int(r.status), int(SeriesDocStatus::NoKind));
+    QCOMPARE(int(pushed.status), int(SeriesDocStatus::NoKind));
+    QVERIFY2(logged.contains("{\"seriex\":[{\"name\":\"xxx"), logged.left(200).constData());
+    QVERIFY2(logged.size() < 1024, QByteArray::number(logged.size()).constData());
 }
 
 void TestSeriesDoc::capitalRootKeys()
@@ -341,10 +388,11 @@ void TestSeriesDoc::moreThanHundredSeries()
 
 void TestSeriesDoc::hugeDocument()
 {
-    // 10,000 series, 1 MB texts and 50 measurements: bounded by the block.
+    // 5,000 series, 1 MB texts and 50 measurements, just under the size
+    // bound: bounded by the block.
     const QByteArray big(1 << 20, 'x');
     QByteArray series;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         if (i)
             series += ',';
         series += i == 7 ? "{\"name\":\"" + big + "\",\"note\":\"" + big + "\",\"temp\":\"" + big + "\"}"
@@ -352,13 +400,14 @@ void TestSeriesDoc::hugeDocument()
                                + "{\"ekina\":\"2\"}]}";
     }
     auto block = newBlock();
+    QVERIFY(doc(series).size() <= krv::kMaxSeriesBytes);
     const auto r = krv::readSeriesDocument(doc(series).constData(), *block);
     QCOMPARE(r.stored, 100);
-    QCOMPARE(r.dropped, 9900);
+    QCOMPARE(r.dropped, 4900);
     QCOMPARE(krv::fieldBytes(block->serie[7].serName), QByteArray(32, 'x'));
     QCOMPARE(krv::fieldBytes(block->serie[7].note), QByteArray(16, 'x'));
     QCOMPARE(block->serie[7].temperature, 0.0f);
-    QCOMPARE(block->serie[8].nbOfProbes, uint16_t(60000));
+    QCOMPARE(block->serie[8].nbOfProbes, uint16_t(10));
     QCOMPARE(block->serie[8].ekinMax, 2.0f);
 }
 
@@ -412,6 +461,8 @@ void TestSeriesDoc::pushedRejectedChangesNothing_data()
     QTest::newRow("other tag") << doc(R"({"name":"P"})", "KRV2022", R"("unitE":2,)") << int(SeriesDocStatus::OtherKind);
     QTest::newRow("not json") << QByteArray("{\"series\":") << int(SeriesDocStatus::NotJson);
     QTest::newRow("no series") << QByteArray(R"({"seriex":[{"name":"P"}]})") << int(SeriesDocStatus::NoKind);
+    QTest::newRow("above the size bound")
+        << doc(R"({"name":"P"})") + QByteArray(krv::kMaxSeriesBytes, ' ') << int(SeriesDocStatus::TooLarge);
 }
 
 void TestSeriesDoc::pushedRejectedChangesNothing()

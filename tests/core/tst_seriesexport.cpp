@@ -137,6 +137,8 @@ private slots:
     void csvFollowsInstalledCatalogue();
 
     void txtFixture();
+    void txtValuesKeepToTheirLine();
+    void measurementCountHeldByTheRecords();
     void txtUnits_data();
     void txtUnits();
     void txtFileName_data();
@@ -303,6 +305,45 @@ void TestSeriesExport::txtFixture()
 {
     auto block = fixtureBlock();
     QCOMPARE(krv::serieTxt(block->serie[1], fixtureInfo(), kWhen), readData(QStringLiteral("serie_b.txt")));
+}
+
+// A line break inside a text never starts a line of its own in the TXT file.
+void TestSeriesExport::txtValuesKeepToTheirLine()
+{
+    auto block = fixtureBlock();
+    sSerie &s = block->serie[1];
+    setText(s.note, "x\r\nTemp=999");
+    setText(s.serName, "Job\nRH=0\rRange=9");
+    setText(s.userName, "\r\n");
+    const QByteArray txt = krv::serieTxt(s, fixtureInfo(), kWhen);
+    const QList<QByteArray> lines = csvLines(txt);
+    QCOMPARE(lines.count("Comments=x  Temp=999"), 1);
+    QCOMPARE(lines.count("Job name=Job RH=0 Range=9"), 1);
+    QCOMPARE(lines.count("Operator=  "), 1);
+    QCOMPARE(lines.size(), csvLines(readData(QStringLiteral("serie_b.txt"))).size());
+    QCOMPARE(txt.count("\r\n"), txt.count('\n'));
+    QCOMPARE(txt.count('\r'), txt.count('\n'));
+}
+
+// A document claiming 60000 measurements gives ten everywhere.
+void TestSeriesExport::measurementCountHeldByTheRecords()
+{
+    QByteArray probex;
+    for (int j = 0; j < 12; ++j)
+        probex += (j ? "," : "") + QByteArray("{\"epota\":\"") + QByteArray::number(100 + j) + "\",\"ekina\":\"50\"}";
+    const QByteArray doc = R"({"series":"KRV2023","seriex":[{"name":"N","nbprobes":60000,"probex":[)" + probex + "]}]}";
+    auto block = newBlock();
+    QCOMPARE(int(krv::readSeriesDocument(doc.constData(), *block).status), int(krv::SeriesDocStatus::Accepted));
+
+    const QByteArray txt = krv::serieTxt(block->serie[0], fixtureInfo(), kWhen);
+    QVERIFY(txt.contains("\r\nNrprobes=10\r\n"));
+    QVERIFY(txt.endsWith("Epot\tEkin\r\n100\t50\r\n101\t50\r\n102\t50\r\n103\t50\r\n104\t50\r\n"
+                         "105\t50\r\n106\t50\r\n107\t50\r\n108\t50\r\n109\t50\r\n"));
+    const QByteArray csv = krv::seriesCsv(*block, krv::SeriesExportInfo());
+    QVERIFY(csv.contains("\r\n1J;109;50;\r\n"));
+    QVERIFY(!csv.contains("\r\n1K;"));
+    const krv::SerieDisplay d = krv::serieDisplay(block->serie[0], 0, 0, 0);
+    QCOMPARE(d.epot[9], QStringLiteral("109"));
 }
 
 void TestSeriesExport::txtUnits_data()

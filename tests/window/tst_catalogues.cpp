@@ -144,6 +144,10 @@ void TstCatalogues::shownText_data()
     row("de replaced: remote hint", "de", "Remote Verbindung",
         QStringLiteral("Bei einer Verbindung kann das vask KRV Seriendaten im Ordner 'Serie' ablegen und als Text in "
                        "den Remote- Order speichern."));
+    row("de replaced: firmware restarted", "de", "KRV is rebooted", QStringLiteral("vask KRV wird neu gestartet."));
+    row("de replaced: firmware flashing", "de", "Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...",
+        QStringLiteral("Update komplett, vask KRV wird geflasht und neu gestartet. Bitte warten..."));
+    row("de unchanged: firmware stage done", "de", "File Übertragung %d komplett", QStringLiteral("File Übertragung %d komplett"));
     row("de unchanged: tab caption", "de", "Konfiguration", QStringLiteral("Konfiguration"));
     row("de unchanged: search tab", "de", "Search Results", QStringLiteral("Search Results"));
     // English.
@@ -151,6 +155,11 @@ void TstCatalogues::shownText_data()
     row("en serial number head", "en", "Serien Nr KRV", QStringLiteral("Series no KRV"));
     row("en directory chooser", "en", "Choose Directory", QStringLiteral("Choose directory"));
     row("en about title", "en", "About KRV_User Tool", QStringLiteral("About vask KRV_User Tool"));
+    row("en firmware check failed", "en", "Kein Firmware File gefunden", QStringLiteral("No firmware file found"));
+    row("en firmware set incomplete", "en", "Update Files müssen erst geladen werden.",
+        QStringLiteral("Update files must be downloaded first."));
+    row("en firmware transfer failed", "en", "Fehler bei Übertragung, bitte wiederholen.",
+        QStringLiteral("Error during transfer, please repeat."));
     // Texts no catalogue translates, with the plural count filled in.
     for (const char *code : kCodes) {
         row(qPrintable(QStringLiteral("%1 recent files").arg(code)), code, "%n recent files",

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include <cjson/cJSON.h>
+#include <unistd.h>
 
 #include "configdoc.h"
 #include "krvtestenv.h"
@@ -167,6 +168,14 @@ QStringList filesBelow(const QString &root)
     return files;
 }
 
+QByteArray latin1Fixture()
+{
+    QFile f(QStringLiteral(KRV_TESTDATA "/config/latin1.jsn"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("fixture missing");
+    return f.readAll();
+}
+
 QStringList savedConfigs(const QString &dir)
 {
     return QDir(dir).entryList({QStringLiteral("config_*.jsn")}, QDir::Files);
@@ -278,7 +287,13 @@ private slots:
     void glueSelectorRename();
     void backupBesideTheOpenedFileOnly_data();
     void backupBesideTheOpenedFileOnly();
-    void backupOrSizeFailureLoadsNothing();
+    void backupFailureStillLoads_data();
+    void backupFailureStillLoads();
+    void oversizedDocumentLoadsNothing();
+    void latin1DocumentSavedAsUtf8();
+    void templatePressureKeptIn16Bits_data();
+    void templatePressureKeptIn16Bits();
+    void viewingTemplatesChangesNoTape();
     void saveRefusedWithoutConfiguration();
     void badDocumentsChangeNothing_data();
     void badDocumentsChangeNothing();
@@ -356,7 +371,8 @@ void TestConfigTab::readingCases_data()
     row("timeO 5.5", R"("timeO":"5.5")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {22, "5.5"});
     row("timeO 5,5", R"("timeO":"5,5")", {"w:comboBox_timeOffset.currentIndex"}, {22});
     row("timeO 12.75", R"("timeO":"12.75")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {34, "12.8"});
-    row("timeO 5.8", R"("timeO":"5.8")", {"w:comboBox_timeOffset.currentIndex"}, {14});
+    row("timeO 5.8 written for 5.75", R"("timeO":"5.8")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {23, "5.8"});
+    row("timeO 12.8 written for 12.75", R"("timeO":"12.8")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {34, "12.8"});
     row("timeA and wcS", R"("timeA":3,"wcS":2)",
         {"w:checkBox_TimeAuto.checked", "w:checkBoxWc1.checked", "w:checkBoxWc2.checked", "doc:wcS", "doc:timeA"},
         {true, false, true, 2, 1});
@@ -624,17 +640,46 @@ void TestConfigTab::backupBesideTheOpenedFileOnly()
     }
 }
 
-void TestConfigTab::backupOrSizeFailureLoadsNothing()
+void TestConfigTab::backupFailureStillLoads_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");   // else the backup's name is taken by a folder
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("name taken by a folder") << false;
+}
+
+// The document loads, the status bar says that no backup was written, and
+// no half-written backup or temporary file is left behind.
+void TestConfigTab::backupFailureStillLoads()
+{
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && ::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    ConfigTab t;
+    const QString path = t.writeFile("cfg/config.jsn", doc(R"("u0name":"Bernd")"));
+    const QString folder = QFileInfo(path).absolutePath();
+    if (readOnlyFolder)
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    else
+        QVERIFY(QDir(folder).mkdir("config.bak"));
+    const QStringList before = filesBelow(t.dir.path());
+
+    const bool loaded = t.w.openFile(path);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(loaded);
+    QCOMPARE(t.text("plainTextUser"), QStringLiteral("Bernd"));
+    QCOMPARE(KrvTestProbe::user(t.w, 0), QByteArray("Bernd"));
+    QVERIFY(t.get<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
+    QCOMPARE(t.text("plainTextConfig"), path);
+    QVERIFY2(t.status().startsWith(QStringLiteral("Config von") + path), qPrintable(t.status()));
+    QVERIFY2(t.status().contains(QStringLiteral("keine Sicherungskopie")), qPrintable(t.status()));
+    QCOMPARE(filesBelow(t.dir.path()), before);
+}
+
+void TestConfigTab::oversizedDocumentLoadsNothing()
 {
     ConfigTab t;
     QVERIFY(KrvTestProbe::loadFromNet(t.w, doc(R"("u0name":"Anna")")));
     const QByteArray model = KrvTestProbe::model(t.w);
-
-    // the backup's place is taken by a folder: nothing is read
-    QDir(t.dir.path()).mkpath("blocked/config.bak");
-    QVERIFY(!t.openDocument("blocked/config.jsn", doc(R"("u0name":"Bernd")")));
-    QCOMPARE(KrvTestProbe::model(t.w), model);
-    QCOMPARE(t.text("plainTextUser"), QStringLiteral("Anna"));
 
     // a document far larger than any configuration is refused unread
     QByteArray huge = doc(R"("u0name":"Bernd")");
@@ -644,6 +689,91 @@ void TestConfigTab::backupOrSizeFailureLoadsNothing()
     QVERIFY(!QFile::exists(t.dir.filePath("big/config.bak")));
     QVERIFY(t.text("plainTextConfig").contains(QStringLiteral("zu groß")));
     QCOMPARE(t.get<QLabel>("label_status")->text(), QStringLiteral("Fehler beim Einlesen der Daten!"));
+}
+
+// A document an older tool wrote in Latin-1 shows its letters and is saved
+// as the same document in UTF-8.
+void TestConfigTab::latin1DocumentSavedAsUtf8()
+{
+    ConfigTab t;
+    QVERIFY(t.openDocument("old/config.jsn", latin1Fixture()));
+    t.get<QSpinBox>("spinBoxUser")->setValue(2);
+    QCOMPARE(t.text("plainTextUser"), QStringLiteral("Jörg Müller"));
+    QCOMPARE(t.text("plainTextTemplName"), QStringLiteral("Folie PE 40 µm"));
+    QCOMPARE(t.get<QComboBox>("comboBoxTemplGlue")->itemText(2), QStringLiteral("Klebeband grün"));
+
+    const QString out = t.dir.filePath("out");
+    QDir().mkpath(out);
+    chooseDirectory(out);
+    t.click("pushButtonSetSettings_3");
+    const QStringList saved = savedConfigs(out);
+    QCOMPARE(saved.size(), 1);
+    QFile f(out + '/' + saved.first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), fixture());
+}
+
+void TestConfigTab::templatePressureKeptIn16Bits_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("70 bar") << int(UNIT_PRESSURE_B) << "70" << 65500 << "65.5";
+    QTest::newRow("65.5 bar as typed") << int(UNIT_PRESSURE_B) << "65.5" << 65500 << "65.5";
+    QTest::newRow("-1 bar") << int(UNIT_PRESSURE_B) << "-1" << 0 << "0.0";
+    QTest::newRow("9999 psi") << int(UNIT_PRESSURE_P) << "9999" << -1 << "";
+    QTest::newRow("99999 kPa") << int(UNIT_PRESSURE_K) << "99999" << -1 << "";
+}
+
+// A typed template pressure beyond the 16-bit field is kept at its end and
+// the field shows what is kept; stored is -1 where the unit's conversion
+// decides the exact value.
+void TestConfigTab::templatePressureKeptIn16Bits()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+    ConfigTab t;
+    t.get<QComboBox>("comboBox_unitPress")->setCurrentIndex(unit);
+    t.type("plainTextTemplPressD", typed);
+    const int kept = KrvTestProbe::templ(t.w, 0).pressure;
+    if (stored >= 0)
+        QCOMPARE(kept, stored);
+    else
+        QVERIFY2(kept > 60000, qPrintable(QString::number(kept)));
+    const QString text = t.text("plainTextTemplPressD");
+    if (!shown.isEmpty())
+        QCOMPARE(text, shown);
+    QCOMPARE(text, krv::pressureText(kept, unit, 0));
+    QVERIFY(KrvTestProbe::document(t.w).contains("\"pressP\":\t" + QByteArray::number(kept) + ",\n\t\t\t\"user\""));
+}
+
+// Tapes 4 and up have no entry in the selector: looking at such a template,
+// at load or later, leaves every byte of the next document as it was.
+void TestConfigTab::viewingTemplatesChangesNoTape()
+{
+    ConfigTab t;
+    QVERIFY(KrvTestProbe::loadFromNet(t.w, doc(
+        R"("templ":[{"name":"A","label":4,"pressP":4000,"pressT":3000,"m4serie":5},)"
+        R"({"name":"B","label":5,"pressP":4000,"pressT":3000,"m4serie":5},)"
+        R"({"name":"C","label":2,"pressP":4000,"pressT":3000,"m4serie":5}])")));
+    QCOMPARE(int(KrvTestProbe::templ(t.w, 0).glueId), 4);
+    const QByteArray before = KrvTestProbe::document(t.w);
+    auto *templ = t.get<QComboBox>("comboBoxTemplate");
+    for (int i : {1, 2, 1, 0}) {
+        templ->setCurrentIndex(i);
+        QCOMPARE(t.text("plainTextTemplName"), QString(QChar('A' + i)));
+    }
+    QCOMPARE(t.index("comboBoxTemplGlue"), -1);
+    QCOMPARE(KrvTestProbe::document(t.w), before);
+    QVERIFY(before.contains("\"name\":\t\"B\""));
+    QCOMPARE(int(KrvTestProbe::templ(t.w, 1).glueId), 5);
+
+    // choosing a tape in the selector is an edit
+    t.get<QComboBox>("comboBoxTemplGlue")->setCurrentIndex(1);
+    QCOMPARE(int(KrvTestProbe::templ(t.w, 0).glueId), 1);
 }
 
 void TestConfigTab::saveRefusedWithoutConfiguration()

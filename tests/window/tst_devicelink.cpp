@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cjson/cJSON.h>
 #include <cstring>
@@ -30,6 +31,7 @@ public:
         w.getServer(&w.m_iphdr, w.m_payload);
     }
     static bool answered(const MainWindow &w) { return w.m_ip_received; }
+    static int seriesProgress(const MainWindow &w) { return w.serieFileReceived; }
     static bool waiting(const MainWindow &w) { return w.m_link->waiting() > 0; }
     static QString fwVersion(const MainWindow &w) { return w.m_fwVersion; }
     static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_serialNumber); }
@@ -134,6 +136,29 @@ QByteArray letters(int n)
 }
 
 } // namespace
+
+// Notes whether the window's start-up queries were still waiting when it
+// was first painted.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(MainWindow *w) : m_w(w) { w->installEventFilter(this); }
+    bool painted = false;
+    bool pendingAtFirstPaint = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_w && e->type() == QEvent::Paint && !painted) {
+            painted = true;
+            pendingAtFirstPaint = m_w->startupQueriesPending();
+        }
+        return false;
+    }
+
+private:
+    MainWindow *m_w;
+};
 
 class TestDeviceLink : public QObject
 {
@@ -351,9 +376,14 @@ private slots:
         rig.sim.setSeriesDocument(doc);
         QVERIFY(rig.start());
         rig.sim.clearRequests();
-        QMap<int, int> progressAt;   // request number -> progress shown when it came
+        // Request number -> progress counted when it came. The bar is painted
+        // at most about once per frame: it shows a value the count had, never more.
+        QMap<int, int> progressAt;
+        bool barAhead = false;
         connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
-            progressAt[index] = rig.find<QProgressBar>("progressBarNetLoad")->value();
+            progressAt[index] = KrvTestProbe::seriesProgress(*rig.w);
+            const int shown = rig.find<QProgressBar>("progressBarNetLoad")->value();
+            barAhead = barAhead || shown > progressAt[index] || shown % 2 != 0;
         });
         rig.click("pushButtonGetSeries_2");
         // 61 blocks, then the series tab asks for the serial number.
@@ -367,6 +397,7 @@ private slots:
         QCOMPARE(progressAt.value(50), 98);  // 49 next blocks
         QCOMPARE(progressAt.value(51), 100); // 50 next blocks
         QCOMPARE(progressAt.value(60), 100); // and stays there
+        QVERIFY(!barAhead);
         QCOMPARE(KrvTestProbe::seriesBuffer(*rig.w), doc);
         QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 1);
     }
@@ -558,7 +589,15 @@ private slots:
         const QByteArray text = KrvTestProbe::settingsText(*rig.w);
         rig.sim.clearRequests();
         rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply, 0, skip, failures);
+        // The pause before the repeat runs the event loop: a timer keeps ticking.
+        QTimer ticker;
+        int ticks = 0;
+        connect(&ticker, &QTimer::timeout, this, [&]() { ++ticks; });
+        ticker.start(50);
         rig.click("pushButtonSetSettings_2");
+        ticker.stop();
+        if (skip > 0)
+            QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
 
         const QList<QByteArray> got = rig.sim.requests();
         QCOMPARE(got.size(), frameOf.size());
@@ -574,6 +613,142 @@ private slots:
         if (!stored)
             QCOMPARE(rig.statusText(), failureText("127.0.0.1"));
         QVERIFY(!KrvTestProbe::uploadTextHeld(*rig.w));
+    }
+
+    void windowAppearsBeforeTheInstrumentAnswers()
+    {
+        krvtest::IsolatedSettings settings;
+        KrvSimulator sim;
+        sim.setFault(KrvSimulator::Fault::NoReply);
+        QVERIFY(sim.start());
+        MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort(), 3000));
+        QVERIFY(w.startupQueriesPending());
+        // The first paint of the window comes while the version query still
+        // waits for its reply (the bound is 3 s).
+        PaintWatch watch(&w);
+        w.show();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 2000);
+        QVERIFY(watch.pendingAtFirstPaint);
+        QTRY_COMPARE(sim.requests(), QList<QByteArray>{kVersionQuery});
+        QVERIFY(krvtest::waitForStartup(w));
+        QCOMPARE(w.statusBar()->currentMessage(), failureText("127.0.0.1"));
+        QCOMPARE(w.findChild<QLabel *>("label_snbr")->text(), QStringLiteral("?"));
+    }
+
+    void openingAFileDuringAnUploadKeepsTheUpload()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->setChecked(true);
+        QVERIFY(padConfiguration(*rig.w, 3000));
+        const QByteArray text = KrvTestProbe::settingsText(*rig.w);
+        rig.find<QTabWidget>("tabWidget")->setCurrentIndex(0);
+        rig.sim.clearRequests();
+        rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
+        // The operator opens another configuration file while the upload
+        // waits (a copy: opening writes a backup beside the file).
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("other.jsn"));
+        QVERIFY(QFile::copy(QStringLiteral(KRV_TESTDATA "/config/full.jsn"), other));
+        bool opened = false;
+        connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+            if (index == 1)
+                QTimer::singleShot(0, rig.w.get(), [&]() { opened = rig.w->openFile(other); });
+        });
+        rig.click("pushButtonSetSettings_2");
+        QVERIFY(opened);
+        QCOMPARE(rig.sim.requests().size(), 6 + 1);   // 3002 bytes in six frames, and the closing one
+        QCOMPARE(rig.sim.storedConfig(), text);
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral("Konfiguration gesendet. "));
+    }
+
+    void closingFrameEndsTheUploadWhateverTheReply()
+    {
+        Rig rig;
+        rig.sim.setClosingAckValue(IP_VALUE_TOGGLE);
+        QVERIFY(rig.start());
+        rig.sim.clearRequests();
+        KrvTestProbe::uploadText(*rig.w, letters(1500));
+        QList<int> values;
+        for (const QByteArray &f : rig.sim.requests())
+            values << splitFrame(f).val;
+        QCOMPARE(values, (QList<int>{1, 3, 3, 100}));
+        QCOMPARE(rig.sim.storedConfig(), letters(1500));
+        QVERIFY(!KrvTestProbe::uploadTextHeld(*rig.w));
+    }
+
+    void splitSerialReplyArrivesWhole()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        rig.sim.setSplitDelay(30);
+        rig.sim.setFault(KrvSimulator::Fault::SplitReply, 4);
+        rig.w->findChild<QLabel *>("labelConnectOnOff")->setPixmap(QPixmap());
+        rig.click("pushButtonConnect");
+        QCOMPARE(KrvTestProbe::serial(*rig.w), QByteArray("KRV-SIM-0001"));
+        QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+        QCOMPARE(rig.statusText(), successText("127.0.0.1"));
+    }
+
+    void oversizedDownloadIsRefused()
+    {
+        Rig rig;
+        // A configuration of more than 1 MiB in blocks of 400,000 characters.
+        rig.sim.setConfigDocument(QByteArray(1100000, ' '));
+        rig.sim.setBlockSize(400000);
+        QVERIFY(rig.start());
+        rig.sim.clearRequests();
+        rig.click("pushButtonGetSettings_2");
+        QCOMPARE(rig.sim.requests().size(), 3);
+        const QString text = QStringLiteral("Übertragung abgebrochen: das Dokument ist zu groß!");
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), text);
+        QCOMPARE(rig.statusText(), text);
+        QVERIFY(KrvTestProbe::configBuffer(*rig.w).isEmpty());
+        QVERIFY(!rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
+        QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 2);
+    }
+
+    void downloadButtonInsideItsOwnDownloadTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("savedBox");
+        QTest::newRow("series") << "pushButtonGetSeries_2" << "checkBoxSeriesSaved";
+        QTest::newRow("configuration") << "pushButtonGetSettings_2" << "checkBoxSettingsSaved";
+    }
+    void downloadButtonInsideItsOwnDownloadTouchesNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, savedBox);
+        Rig rig;
+        rig.sim.setBlockSize(200);
+        rig.sim.useSampleSeries(3);
+        QVERIFY(rig.start());
+        rig.sim.clearRequests();
+        rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 30);
+        auto *bar = rig.find<QProgressBar>("progressBarNetLoad");
+        auto *saved = rig.find<QCheckBox>(savedBox.toLatin1().constData());
+        int barBefore = -1, barAfter = -1;
+        bool savedBefore = false, savedAfter = false;
+        int requestsBefore = 0, requestsAfter = 0;
+        connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+            if (index != 3)
+                return;
+            QTimer::singleShot(0, rig.w.get(), [&]() {
+                saved->setChecked(true);
+                barBefore = bar->value();
+                savedBefore = saved->isChecked();
+                requestsBefore = rig.sim.requests().size();
+                rig.click(button.toLatin1().constData());
+                barAfter = bar->value();
+                savedAfter = saved->isChecked();
+                requestsAfter = rig.sim.requests().size();
+            });
+        });
+        rig.click(button.toLatin1().constData());
+        QVERIFY(barBefore >= 0);
+        QCOMPARE(barAfter, barBefore);
+        QCOMPARE(savedAfter, savedBefore);
+        QCOMPARE(requestsAfter, requestsBefore);
     }
 
     void uploadRefusedWithoutConfiguration()

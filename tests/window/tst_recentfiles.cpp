@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "krvtestenv.h"
 #include "recentfilemenu.h"
 #include "recentfiles.h"
 
@@ -169,6 +170,58 @@ private slots:
         list.restoreFromSettings(s, "RecentFiles");
         QCOMPARE(list.maxFiles(), 2);
         QCOMPARE(list.recentFiles(), (QStringList{m_dir.filePath("m0"), m_dir.filePath("m1")}));
+    }
+
+    // Whatever the store holds, the window starts and the list takes files.
+    void storedLimitsCannotStopStartUp_data()
+    {
+        QTest::addColumn<qlonglong>("maxFiles");   // stored, or absent when 10
+        QTest::addColumn<int>("storedSize");        // "fileNames/size" as stored
+        QTest::addColumn<qlonglong>("expectedMax");
+        QTest::newRow("maximum -1") << qlonglong(-1) << 2 << qlonglong(1);
+        QTest::newRow("maximum 0") << qlonglong(0) << 2 << qlonglong(1);
+        QTest::newRow("maximum 2^40") << (qlonglong(1) << 40) << 2 << qlonglong(100);
+        QTest::newRow("array of two billion") << qlonglong(10) << 2000000000 << qlonglong(10);
+    }
+
+    void storedLimitsCannotStopStartUp()
+    {
+        QFETCH(qlonglong, maxFiles);
+        QFETCH(int, storedSize);
+        QFETCH(qlonglong, expectedMax);
+        krvtest::IsolatedSettings env;
+        const QString a = file("old_a.jsn");
+        const QString b = file("old_b.jsn");
+        {
+            QSettings s;
+            s.beginGroup("RecentFiles");
+            s.setValue("maxFiles", maxFiles);
+            s.beginWriteArray("fileNames", 2);
+            s.setArrayIndex(0);
+            s.setValue("file", a);
+            s.setArrayIndex(1);
+            s.setValue("file", b);
+            s.endArray();
+            s.setValue("fileNames/size", storedSize);
+            s.endGroup();
+            s.sync();
+        }
+        {
+            MainWindow w(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+            QVERIFY(krvtest::waitForStartup(w));
+            auto *list = w.findChild<RecentFiles *>();
+            QVERIFY(list);
+            QCOMPARE(list->maxFiles(), expectedMax);
+            QCOMPARE(list->recentFiles().value(0), a);
+            QVERIFY(list->recentFiles().size() <= expectedMax);
+            const QString c = file("new_c.jsn");
+            list->addFile(c);
+            QCOMPARE(list->recentFiles().value(0), c);
+            QVERIFY(list->recentFiles().size() <= expectedMax);
+        }
+        QSettings s;
+        QCOMPARE(s.value("RecentFiles/maxFiles").toLongLong(), expectedMax);
+        QCOMPARE(s.value("RecentFiles/fileNames/1/file").toString(), m_dir.filePath("new_c.jsn"));
     }
 
     void menuShowsEntriesAndOpensThem()

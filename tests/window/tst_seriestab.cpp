@@ -147,6 +147,7 @@ private slots:
     void moreThanHundredSeries();
     void rejectedDocumentChangesNothing_data();
     void rejectedDocumentChangesNothing();
+    void browsingToUnsetNamesShowsThemEmpty();
 
     void saveBeforeLoad();
     void saveWritesCsv();
@@ -279,6 +280,8 @@ void TestSeriesTab::rejectedDocumentChangesNothing_data()
                              << "Serienversion \"krv2023\" wird nicht unterstützt!";
     QTest::newRow("KRV2024 on a fresh tab") << document({good}, "\"unitE\":1,").replace("KRV2023", "KRV2024") << false
                                             << "nicht unterstützt";
+    QTest::newRow("above 8 MiB") << document({good}, "\"unitE\":1,") + QByteArray(8 * 1024 * 1024, ' ') << true
+                                 << "zu groß";
 }
 
 void TestSeriesTab::rejectedDocumentChangesNothing()
@@ -326,6 +329,42 @@ void TestSeriesTab::rejectedDocumentChangesNothing()
     QVERIFY(w->openFile(writeFile(data, "again.jsn", threeSeries())));
     QCOMPARE(labelText(*w, "label_NbSer"), QStringLiteral("3"));
     QVERIFY(loaded->isChecked());
+}
+
+// A name the instrument never set (first byte 0xFF) keeps the label's text
+// only in the display right after a load; browsed to, it shows empty.
+void TestSeriesTab::browsingToUnsetNamesShowsThemEmpty()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    const QByteArray named = R"({"name":"Eins","uname":"Meier","glue":"Tesa","nbprobes":0})";
+    const QByteArray unset = "{\"name\":\"Zwei\",\"uname\":\"\xFF\",\"glue\":\"\xFF\",\"nbprobes\":0}";
+    QVERIFY(w->openFile(writeFile(data, "a.jsn", document({named, unset}))));
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
+    auto *spin = widget<QSpinBox>(*w, "spinBoxSerie");
+    spin->setValue(2);
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("Zwei"));
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QString());
+    QCOMPARE(labelText(*w, "label_serie_kleber"), QString());
+    spin->setValue(1);
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
+    QCOMPARE(labelText(*w, "label_serie_kleber"), QStringLiteral("Tesa"));
+
+    // right after a load, and after a pushed series, the text stays
+    QVERIFY(w->openFile(writeFile(data, "b.jsn", document({unset, named}))));
+    QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("Zwei"));
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
+    QVERIFY(KrvTestProbe::push(*w, document({unset})));
+    QCOMPARE(spin->value(), 3);
+    QCOMPARE(labelText(*w, "label_serie_kleber"), QStringLiteral("Tesa"));
+
+    // a pushed text above the bound is refused with a word
+    const QByteArray before = KrvTestProbe::block(*w);
+    QVERIFY(!KrvTestProbe::push(*w, document({named}) + QByteArray(8 * 1024 * 1024, ' ')));
+    QVERIFY(KrvTestProbe::block(*w) == before);
+    QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("zu groß")),
+             qPrintable(w->statusBar()->currentMessage()));
 }
 
 void TestSeriesTab::saveBeforeLoad()

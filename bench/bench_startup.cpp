@@ -1,0 +1,224 @@
+// Time from process start to the main window's first paint: the tool against
+// a bare Qt widgets window, each started as a fresh process, with the
+// instrument answering, silent (accepts, never answers), absent (a listener
+// whose accept queue is full drops new connection attempts, like a switched
+// off instrument) and refusing (nobody listens). Prints medians and ratios.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "krvsimulator.h"
+#include "mainwindow.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+
+// Prints "shown" and ends the process at the window's first paint.
+class FirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            std::printf("shown\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return false;
+    }
+};
+
+int child(int argc, char *argv[])
+{
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    const QByteArray kind = argv[2];
+    FirstPaint watch;
+    if (kind == "bare") {
+        QMainWindow w;
+        w.resize(1080, 755);
+        w.installEventFilter(&watch);
+        w.show();
+        return app.exec();
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("vask"));
+    QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(" - 2.2.25 de"));
+    const QString settingsDir = QString::fromLocal8Bit(argv[4]);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir);
+    KrvEndpoints ep;   // the shipped bounds (5 s), other ports free
+    ep.devicePort = quint16(QByteArray(argv[3]).toUInt());
+    ep.pushPort = 0;
+    ep.tftpPort = 0;
+    ep.tftpLocalPort = 0;
+    MainWindow w(nullptr, ep);
+    applyWindowIdentity(w);
+    w.installEventFilter(&watch);
+    w.show();
+    return app.exec();
+}
+
+double runChild(const QString &self, const QStringList &args)
+{
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(self, args);
+    if (!p.waitForStarted(10000))
+        return -1;
+    QByteArray out;
+    while (!out.contains("shown")) {
+        if (!p.waitForReadyRead(20000))
+            break;
+        out += p.readAllStandardOutput();
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    p.waitForFinished(5000);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return out.contains("shown") ? ms : -1;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A loopback listener that accepts nothing: its queue is filled, so further
+// connection attempts get no answer at all.
+struct Blackhole {
+    int listener = -1;
+    std::vector<int> fillers;
+    quint16 port = 0;
+    bool open()
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(listener, 0) != 0)
+            return false;
+        socklen_t len = sizeof a;
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len);
+        port = ntohs(a.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+            ::fcntl(s, F_SETFL, O_NONBLOCK);
+            ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+            fillers.push_back(s);
+        }
+        return true;
+    }
+    ~Blackhole()
+    {
+        for (int s : fillers)
+            ::close(s);
+        if (listener >= 0)
+            ::close(listener);
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 3 && QByteArray(argv[1]) == "--child")
+        return child(argc, argv);
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QCoreApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+
+    QTemporaryDir settingsDir;
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        QCoreApplication::setOrganizationName(QStringLiteral("vask"));
+        QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
+        QSettings s;
+        s.setValue(QStringLiteral("ip_addr"), QStringLiteral("127.0.0.1"));
+        s.setValue(QStringLiteral("csv_path"), settingsDir.path());
+        s.sync();
+    }
+
+    // The simulator answers from its own thread, like an instrument.
+    QThread simThread;
+    auto *sim = new KrvSimulator;
+    sim->moveToThread(&simThread);
+    QObject::connect(&simThread, &QThread::finished, sim, &QObject::deleteLater);
+    simThread.start();
+    bool started = false;
+    QMetaObject::invokeMethod(sim, "start", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, started));
+    Blackhole hole;
+    if (!started || !hole.open()) {
+        std::fprintf(stderr, "could not set up the peers\n");
+        return 1;
+    }
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+
+    struct Case {
+        const char *name;
+        quint16 port;
+        bool silent;
+    };
+    const Case cases[] = {{"answering", sim->devicePort(), false},
+                          {"silent", sim->devicePort(), true},
+                          {"absent", hole.port, false},
+                          {"refusing", closedPort, false}};
+
+    std::vector<double> bare;
+    for (int i = 0; i < kRuns; ++i)
+        bare.push_back(runChild(self, {QStringLiteral("--child"), QStringLiteral("bare")}));
+    const double b = median(bare);
+    std::printf("process start to first paint, median of %d runs (offscreen)\n", kRuns);
+    std::printf("bare Qt window          %8.1f ms\n", b);
+    bool allMet = true;
+    for (const Case &c : cases) {
+        QMetaObject::invokeMethod(sim, [sim, c]() {
+            sim->setFault(c.silent ? KrvSimulator::Fault::NoReply : KrvSimulator::Fault::None);
+        }, Qt::BlockingQueuedConnection);
+        std::vector<double> tool;
+        for (int i = 0; i < kRuns; ++i) {
+            tool.push_back(runChild(self, {QStringLiteral("--child"), QStringLiteral("tool"),
+                                           QString::number(c.port), settingsDir.path()}));
+        }
+        const double t = median(tool);
+        if (t < 0) {
+            std::printf("tool, %-10s        no window within 20 s\n", c.name);
+            allMet = false;
+            continue;
+        }
+        std::printf("tool, instrument %-10s %8.1f ms   ratio %.2f\n", c.name, t, t / b);
+        allMet = allMet && t / b <= 1.5;
+    }
+    std::printf("goal: ratio <= 1.5 in every case: %s\n", allMet ? "met" : "not met");
+    QMetaObject::invokeMethod(sim, [sim]() { sim->stop(); }, Qt::BlockingQueuedConnection);
+    simThread.quit();
+    simThread.wait();
+    return 0;
+}

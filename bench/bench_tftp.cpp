@@ -1,0 +1,242 @@
+// Firmware transfer: a 2 MiB image written to Debian's tftpd-hpa on loopback
+// by the tool's window (press of the update button until the server has
+// acknowledged the last block) against curl writing the same file to the
+// same server, alternating, in the same run. Prints medians, the ratio and
+// the tool's CPU time. The window's timer is left idle: the blocks go out on
+// acknowledgements alone.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdio>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#include "firmware.h"
+#include "mainwindow.h"
+
+class KrvTestProbe
+{
+public:
+    static bool imageDone(const MainWindow &w) { return w.put_finished_flag; }
+    static bool running(const MainWindow &w) { return w.put_running_flag; }
+};
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr int kImageSize = 0x200000;
+
+double cpuSeconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+QByteArray makeImage(int size, quint32 seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 20; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        b[i] = char(seed >> 16);
+    }
+    b.replace(0, 4, "KRV1");
+    qToLittleEndian<quint32>(krv::imageChecksum(b.constData() + 20, size - 20), b.data() + 12);
+    return b;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
+}
+
+quint16 closedTcpPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// Blocks in the event loop until done() or the bound. done() is looked at
+// whenever the progress bar moves (the end of a write moves it to 100) and
+// every 5 ms.
+template <typename F> bool waitFor(QProgressBar *bar, F done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer check;
+    QElapsedTimer clock;
+    clock.start();
+    const auto look = [&]() {
+        if (done() || clock.elapsed() > timeoutMs)
+            loop.quit();
+    };
+    QObject::connect(&check, &QTimer::timeout, &loop, look);
+    QObject::connect(bar, &QProgressBar::valueChanged, &loop, look);
+    check.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+int fail(const char *what)
+{
+    std::fprintf(stderr, "bench_tftp: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("vask"));
+    QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
+
+    const QString daemon = QStandardPaths::findExecutable("in.tftpd", {"/usr/sbin", "/sbin"});
+    const QString curl = QStandardPaths::findExecutable("curl");
+    if (daemon.isEmpty() || curl.isEmpty())
+        return fail("needs in.tftpd (tftpd-hpa) and curl: scripts/install-deps.sh installs them");
+    const passwd *tftpUser = getpwnam("tftp");
+    if (!tftpUser || geteuid() != 0)
+        return fail("tftpd-hpa changes root and user: run as root");
+
+    // A private settings store whose instrument address is loopback.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    {
+        QSettings s;
+        s.clear();
+        s.setValue(QStringLiteral("ip_addr"), QStringLiteral("127.0.0.1"));
+        s.setValue(QStringLiteral("csv_path"), settingsDir.path());
+    }
+
+    QTemporaryDir root;
+    if (::chown(QFile::encodeName(root.path()).constData(), tftpUser->pw_uid, tftpUser->pw_gid) != 0)
+        return fail("cannot hand the server's folder to tftp");
+    const quint16 port = freeUdpPort();
+    QProcess tftpd;
+    tftpd.start(daemon, {"-L", "-u", "tftp", "-c", "-s", root.path(), "-a", QStringLiteral("127.0.0.1:%1").arg(port)});
+    if (!tftpd.waitForStarted())
+        return fail("in.tftpd did not start");
+    const QString url = QStringLiteral("tftp://127.0.0.1:%1/").arg(port);
+
+    QTemporaryDir images;
+    const QByteArray image = makeImage(kImageSize, 1);
+    const QString names[3] = {"fw10203.bin", "fw20203.bin", "lvg0203.bin"};
+    for (int i = 0; i < 3; ++i)
+        if (!writeFile(images.filePath(names[i]), i == 0 ? image : makeImage(1000, i + 1)))
+            return fail("cannot write the images");
+
+    KrvEndpoints ep;
+    ep.devicePort = closedTcpPort();   // nobody answers: the start-up queries fail at once
+    ep.pushPort = 0;
+    ep.tftpPort = port;
+    ep.tftpLocalPort = 0;
+    ep.tickIntervalMs = 24 * 3600 * 1000;
+    MainWindow w(nullptr, ep);
+    w.show();
+    for (const QString &n : names)
+        if (!w.openFile(images.filePath(n)))
+            return fail("image not accepted");
+    auto *update = w.findChild<QPushButton *>(QStringLiteral("pushButtonUpdate"));
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("progressBarNet"));
+    if (!update || !bar || !w.findChild<QCheckBox *>(QStringLiteral("checkBoxUpdateLoaded"))->isChecked())
+        return fail("set of images not complete");
+
+    const auto toolWrite = [&](double &wall, double &cpu) {
+        const double c0 = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        update->click();
+        if (!waitFor(bar, [&]() { return KrvTestProbe::imageDone(w); }, 60000))
+            return false;
+        wall = t.nsecsElapsed() / 1e6;
+        cpu = (cpuSeconds() - c0) * 1e3;
+        QCoreApplication::processEvents();   // what is left to paint belongs to this write
+        return readFile(root.filePath(names[0])) == image;
+    };
+    const auto curlWrite = [&](int round, double &wall) {
+        const QString name = QStringLiteral("curl%1.bin").arg(round);
+        QElapsedTimer t;
+        t.start();
+        QProcess c;
+        c.start(curl, {"-s", "-S", "-T", images.filePath(names[0]), url + name});
+        if (!c.waitForFinished(60000) || c.exitCode() != 0)
+            return false;
+        wall = t.nsecsElapsed() / 1e6;
+        return readFile(root.filePath(name)) == image;
+    };
+
+    double wall = 0, cpu = 0;
+    if (!toolWrite(wall, cpu) || !curlWrite(-1, wall))   // warm-up
+        return fail("warm-up write failed");
+    std::vector<double> toolWall, toolCpu, curlWall;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!curlWrite(round, wall))
+            return fail("curl write failed");
+        curlWall.push_back(wall);
+        if (!toolWrite(wall, cpu))
+            return fail("tool write failed or stored other bytes");
+        toolWall.push_back(wall);
+        toolCpu.push_back(cpu);
+    }
+    w.hide();
+    std::vector<double> hiddenWall;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!toolWrite(wall, cpu))
+            return fail("tool write failed");
+        hiddenWall.push_back(wall);
+    }
+
+    const double tw = median(toolWall), cw = median(curlWall), tc = median(toolCpu), hw = median(hiddenWall);
+    std::printf("image: %d bytes, %d DATA blocks, tftpd-hpa on 127.0.0.1; %d rounds, medians\n", kImageSize,
+                kImageSize / 512 + 1, kRounds);
+    std::printf("curl -T            %8.1f ms\n", cw);
+    std::printf("tool (window shown) %7.1f ms   CPU %.1f ms   ratio %.2f\n", tw, tc, tw / cw);
+    std::printf("tool (window hidden) %6.1f ms   ratio %.2f\n", hw, hw / cw);
+    std::printf("goal: ratio <= 1.1 (curl's time includes starting its process)\n");
+
+    tftpd.terminate();
+    if (!tftpd.waitForFinished(3000))
+        tftpd.kill();
+    return 0;
+}

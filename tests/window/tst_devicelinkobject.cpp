@@ -1,0 +1,244 @@
+// DeviceLink on its own, without a window, against the simulator: every
+// kind of exchange under every fault the simulator injects, the document
+// limits, refusals of a second transfer of the same kind, and the upload's
+// own cursor.
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "devicelink.h"
+#include "krvsimulator.h"
+
+namespace {
+
+enum Kind { Version, Serial, ConfigDownload, SeriesDownload, Upload, Delete };
+
+ipheader_t request(uint8_t cmd, uint8_t device, uint8_t value)
+{
+    ipheader_t h{};
+    krv::setRequest(h, cmd, device, value);
+    return h;
+}
+
+const QByteArray kUploadText = QByteArray(1500, 'u');
+
+struct Outcome {
+    bool answered = false;
+    DeviceLink::Failure failure = DeviceLink::Failure::None;
+    QByteArray got;   // what the caller was handed
+};
+
+Outcome run(DeviceLink &link, KrvSimulator &sim, Kind kind)
+{
+    Outcome o;
+    switch (kind) {
+    case Version:
+    case Serial:
+    case Delete: {
+        const ipheader_t h = kind == Version ? request(krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE)
+                             : kind == Serial ? request(krv::CMD_SERIAL, krv::DEV_INSTRUMENT, IP_VALUE_NONE)
+                                              : request(krv::CMD_DELETE_SERIES, krv::DEV_NONE, IP_VALUE_NONE);
+        const DeviceLink::Result r = link.exchange(h, {});
+        o.answered = r.answered;
+        o.failure = r.failure;
+        // What the window would take from it: a version or serial number only
+        // from a reply of that kind.
+        if (r.answered && (kind == Delete || r.reply.cmd == h.cmd)) {
+            o.got = kind == Version ? krv::versionText(r.reply.lengthValue()).toLatin1()
+                    : kind == Serial ? r.reply.payload
+                                     : QByteArray::number(r.reply.cmd);
+        }
+        break;
+    }
+    case ConfigDownload:
+    case SeriesDownload: {
+        const DeviceLink::Download d = link.download(
+            request(krv::CMD_DOWNLOAD, kind == ConfigDownload ? krv::DEV_CONFIG : krv::DEV_SERIES, IP_VALUE_ON), {});
+        o.answered = d.failure == DeviceLink::Failure::None;
+        o.failure = d.failure;
+        o.got = d.document;
+        if (d.end != DeviceLink::DownloadEnd::Complete && !d.document.isEmpty())
+            o.got = "half a document handed on";
+        break;
+    }
+    case Upload: {
+        link.prepareUpload(kUploadText);
+        ipheader_t h = request(krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
+        char payload[krv::kPayloadBufSize];
+        link.nextUploadBlock(h, payload);
+        const DeviceLink::Upload u = link.upload(h, QByteArray(payload));
+        o.answered = u.failure == DeviceLink::Failure::None;
+        o.failure = u.failure;
+        o.got = sim.storedConfig();
+        break;
+    }
+    }
+    return o;
+}
+
+} // namespace
+
+class TestDeviceLinkObject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void faultMatrix_data()
+    {
+        using F = KrvSimulator::Fault;
+        using L = DeviceLink::Failure;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QByteArray>("got");   // "=": the simulator's document or the uploaded text
+
+        const char *names[] = {"version", "serial", "config download", "series download", "upload", "delete"};
+        const QByteArray good[] = {"2.1.25", "KRV-SIM-0001", "=", "=", "=", "20"};
+        for (int k = Version; k <= Delete; ++k) {
+            const bool download = k == ConfigDownload || k == SeriesDownload;
+            const auto row = [&](const char *fault) -> QTestData & { return QTest::addRow("%s, %s", names[k], fault); };
+            row("no fault") << k << int(F::None) << 0 << true << int(L::None) << good[k];
+            row("split reply") << k << int(F::SplitReply) << 4 << true << int(L::None) << good[k];
+            row("delayed reply") << k << int(F::DelayedReply) << 60 << true << int(L::None) << good[k];
+            row("no reply") << k << int(F::NoReply) << 0 << false << int(L::NoReply) << QByteArray();
+            row("closed without reply") << k << int(F::CloseWithoutReply) << 0 << false << int(L::Closed) << QByteArray();
+            // Five bytes of every reply: a block without its length is unusable;
+            // other replies count with their missing bytes as zero.
+            if (download)
+                row("short reply") << k << int(F::ShortReply) << 5 << false << int(L::Truncated) << QByteArray();
+            else if (k == Upload)
+                row("short reply") << k << int(F::ShortReply) << 5 << true << int(L::None) << good[k];
+            else
+                row("short reply") << k << int(F::ShortReply) << 5 << true << int(L::None)
+                                   << (k == Version ? QByteArray("0.0.0") : k == Serial ? QByteArray() : good[k]);
+            // Garbage is a reply of no known kind: handled, but no transfer takes it.
+            row("garbage") << k << int(F::GarbageReply) << 0 << true << int(L::None)
+                           << (k == Delete ? QByteArray("255") : QByteArray());
+            // The transfer cut after one block: nothing of it is handed on.
+            if (download)
+                row("cut transfer") << k << int(F::CutTransfer) << 1 << false << int(L::Truncated) << QByteArray();
+            else
+                row("cut transfer") << k << int(F::CutTransfer) << 1 << true << int(L::None) << good[k];
+        }
+    }
+
+    void faultMatrix()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, fault);
+        QFETCH(int, param);
+        KrvSimulator sim;
+        sim.setBlockSize(600);
+        sim.useSampleSeries(4);
+        sim.setFault(KrvSimulator::Fault(fault), param);
+        QVERIFY(sim.start());
+        DeviceLinkSettings s;
+        s.port = sim.devicePort();
+        s.connectTimeoutMs = 2000;
+        s.replyTimeoutMs = 400;
+        s.retryDelayMs = 10;
+        DeviceLink link(s);
+        link.setHost(QStringLiteral("127.0.0.1"));
+        QSignalSpy failures(&link, &DeviceLink::failed);
+
+        const Outcome o = run(link, sim, Kind(kind));
+        QTEST(o.answered, "answered");
+        QTEST(int(o.failure), "failure");
+        QFETCH(QByteArray, got);
+        if (got == "=")
+            got = kind == ConfigDownload ? sim.configDocument() : kind == SeriesDownload ? sim.seriesDocument() : kUploadText;
+        QCOMPARE(o.got, got);
+        QCOMPARE(failures.isEmpty(), o.answered);
+        QCOMPARE(link.waiting(), 0);
+        QVERIFY(!link.uploadPrepared());
+        QTRY_COMPARE(sim.openConnections(), 0);
+    }
+
+    void downloadStopsAtItsLimit_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::newRow("configuration") << int(krv::DEV_CONFIG);
+        QTest::newRow("series") << int(krv::DEV_SERIES);
+    }
+    void downloadStopsAtItsLimit()
+    {
+        QFETCH(int, device);
+        KrvSimulator sim;
+        const QByteArray big(5000, 'x');
+        sim.setConfigDocument(big);
+        sim.setSeriesDocument(big);
+        sim.setBlockSize(1000);
+        QVERIFY(sim.start());
+        DeviceLinkSettings s;
+        s.port = sim.devicePort();
+        s.configDocumentLimit = 2500;
+        s.seriesDocumentLimit = 3500;
+        DeviceLink link(s);
+        link.setHost(QStringLiteral("127.0.0.1"));
+        QSignalSpy failures(&link, &DeviceLink::failed);
+        const DeviceLink::Download d = link.download(request(krv::CMD_DOWNLOAD, uint8_t(device), IP_VALUE_ON), {});
+        QCOMPARE(d.end, DeviceLink::DownloadEnd::Failed);
+        QCOMPARE(d.failure, DeviceLink::Failure::TooLarge);
+        QVERIFY(d.document.isEmpty());
+        QCOMPARE(d.blocks, device == krv::DEV_CONFIG ? 3 : 4);   // the block that passed the limit ends it
+        QCOMPARE(sim.requests().size(), d.blocks);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.first().first().value<DeviceLink::Failure>(), DeviceLink::Failure::TooLarge);
+    }
+
+    void secondTransferOfAKindIsRefused()
+    {
+        KrvSimulator sim;
+        sim.setBlockSize(100);
+        sim.useSampleSeries(1);
+        sim.setFault(KrvSimulator::Fault::DelayedReply, 30);
+        QVERIFY(sim.start());
+        DeviceLinkSettings s;
+        s.port = sim.devicePort();
+        DeviceLink link(s);
+        link.setHost(QStringLiteral("127.0.0.1"));
+        DeviceLink::Download inner;
+        DeviceLink::Download innerConfig;
+        QTimer::singleShot(10, &link, [&]() {
+            inner = link.download(request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {});
+            // Another kind runs, inside the first one's wait.
+            innerConfig = link.download(request(krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON), {});
+        });
+        const DeviceLink::Download outer = link.download(request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {});
+        QCOMPARE(inner.failure, DeviceLink::Failure::Busy);
+        QCOMPARE(innerConfig.end, DeviceLink::DownloadEnd::Complete);
+        QCOMPARE(innerConfig.document, sim.configDocument());
+        QCOMPARE(outer.end, DeviceLink::DownloadEnd::Complete);
+        QCOMPARE(outer.document, sim.seriesDocument());
+    }
+
+    void uploadCursorIsItsOwn()
+    {
+        // A second prepareUpload while the upload runs is refused and the
+        // running one keeps its text: the instrument stores exactly it.
+        KrvSimulator sim;
+        sim.setFault(KrvSimulator::Fault::DelayedReply, 30);
+        QVERIFY(sim.start());
+        DeviceLinkSettings s;
+        s.port = sim.devicePort();
+        DeviceLink link(s);
+        link.setHost(QStringLiteral("127.0.0.1"));
+        const QByteArray text(3000, 'a');
+        link.prepareUpload(text);
+        ipheader_t h = request(krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
+        char payload[krv::kPayloadBufSize];
+        QCOMPARE(link.nextUploadBlock(h, payload), krv::kMaxBlockSize);
+        bool refused = false;
+        QTimer::singleShot(10, &link, [&]() { refused = !link.prepareUpload(QByteArray(10, 'b')); });
+        const DeviceLink::Upload u = link.upload(h, QByteArray(payload));
+        QVERIFY(refused);
+        QCOMPARE(u.end, DeviceLink::UploadEnd::Complete);
+        QCOMPARE(u.sent, text.size() + 2);
+        QCOMPARE(sim.storedConfig(), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceLinkObject)
+#include "tst_devicelinkobject.moc"

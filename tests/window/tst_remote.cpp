@@ -1,0 +1,530 @@
+// Remote mode against the embedded simulator: the switch and command 21, the
+// pushed connection with its answers, the TXT files of pushed series, what
+// happens when the instrument misbehaves or someone else connects, the
+// remote directory chooser, and a long run of pushed series.
+#include <QDirIterator>
+#include <QLabel>
+#include <QNetworkInterface>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTextEdit>
+#include <memory>
+
+#include "krvpushclient.h"
+#include "krvsimulator.h"
+#include "krvtestenv.h"
+#include "mainwindow.h"
+#include "protocol.h"
+#include "pushreceiver.h"
+#include "seriesdoc.h"
+#include "seriesexport.h"
+
+class KrvTestProbe
+{
+public:
+    static QImage lampOn(const MainWindow &w) { return w.pixmapOn.toImage(); }
+    static QImage lampOff(const MainWindow &w) { return w.pixmapOff.toImage(); }
+    static bool listening(const MainWindow &w) { return w.Server && w.Server->isListening(); }
+    static int state(const MainWindow &w) { return w.svrState; }
+    static bool remote(const MainWindow &w) { return w.m_remote; }
+    static int connections(const MainWindow &w) { return int(w.connection_set.size()); }
+    static qsizetype fileCapacity(const MainWindow &w) { return w.seriefileArray.capacity(); }
+    static QString remoteDir(const MainWindow &w) { return w.put_filePath; }
+    static void setRemoteDir(MainWindow &w, const QString &dir) { w.put_filePath = dir; }
+    static void stopRemote(MainWindow &w) { w.stopRemote(); }
+};
+
+namespace {
+
+constexpr int kBoundMs = 10000;
+
+// A port free on every address, as the window listens on all of them.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+bool acceptsConnections(quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(2000);
+}
+
+QStringList txtFiles(const QString &dir)
+{
+    QStringList files = QDir(dir).entryList({QStringLiteral("vaskKRV_Series_*.txt")}, QDir::Files, QDir::Name);
+    for (QString &f : files)
+        f = QDir(dir).filePath(f);
+    return files;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The value of one key=value line of a TXT file.
+QByteArray txtValue(const QByteArray &txt, const QByteArray &key)
+{
+    for (const QByteArray &line : txt.split('\n'))
+        if (line.startsWith(key + '='))
+            return line.mid(key.size() + 1).trimmed();
+    return {};
+}
+
+// Every line of the log field.
+QStringList logLines(MainWindow &w)
+{
+    return w.findChild<QTextEdit *>(QStringLiteral("textEdit"))->toPlainText().split(QLatin1Char('\n'));
+}
+
+struct Rig {
+    krvtest::IsolatedSettings settings;
+    KrvSimulator sim;
+    KrvPushClient push;
+    quint16 pushPort = 0;
+    std::unique_ptr<MainWindow> w;
+
+    explicit Rig(bool attachPush = true)
+    {
+        if (!sim.start())
+            qFatal("simulator does not listen");
+        pushPort = freePort();
+        push.setPushPort(pushPort);
+        push.setChunkSize(100);
+        if (attachPush)
+            push.attach(&sim);
+        KrvEndpoints e = krvtest::loopbackEndpoints(sim.devicePort());
+        e.pushPort = pushPort;
+        w = std::make_unique<MainWindow>(nullptr, e);
+        if (!krvtest::waitForStartup(*w))
+            qFatal("the window's start-up queries got no answer");
+    }
+    template <typename T>
+    T *get(const char *name) const
+    {
+        T *found = w->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("widget %s missing", name);
+        return found;
+    }
+    void clickRemote() { QTest::mouseClick(get<QPushButton>("pushButtonSetRemote"), Qt::LeftButton); }
+    QImage lamp() const { return get<QLabel>("labelRemoteOn")->pixmap().toImage(); }
+    QString log() const { return get<QTextEdit>("textEdit")->toPlainText(); }
+    // Switches remote mode on and waits until the instrument has connected
+    // back and its greeting and ping went through.
+    bool switchOn()
+    {
+        QSignalSpy ready(&push, &KrvPushClient::ready);
+        clickRemote();
+        return push.isReady() || ready.wait(kBoundMs);
+    }
+    // Waits in the event loop (no polling) until the instrument has its
+    // answer to the series' completing message.
+    bool pushAndWait(const QByteArray &doc)
+    {
+        QSignalSpy done(&push, &KrvPushClient::seriesPushed);
+        push.pushSeries(doc);
+        return done.wait(kBoundMs);
+    }
+};
+
+// What the TXT writer makes of doc, written at the time the file names.
+QByteArray expectedTxt(const QByteArray &doc, const QByteArray &written, QString *name)
+{
+    auto block = std::make_unique<sSerieBlock>();
+    std::memset(block.get(), 0, sizeof(sSerieBlock));
+    krv::readOneSerieDocument(doc.constData(), *block);
+    sSerie &rec = block->serie[0];
+    const QDateTime when(QDate::fromString(QString::fromLatin1(txtValue(written, "Date")), QStringLiteral("yyyy/MM/dd")),
+                         QTime::fromString(QString::fromLatin1(txtValue(written, "Time")), QStringLiteral("hh:mm:ss")));
+    *name = QFileInfo(krv::serieTxtPath(QString(), rec, when)).fileName();
+    krv::SeriesExportInfo info;
+    info.serialNumber = "KRV-SIM-0001";
+    info.fwVersion = "2.1.25";
+    return krv::serieTxt(rec, info, when);
+}
+
+} // namespace
+
+class TestRemote : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void switchOnTellsTheInstrument();
+    void greetingAndPing();
+    void pushedSeriesBecomeTxtFiles();
+    void sameNameWithinOneSecondKeepsBoth();
+    void strangerIsCutOff();
+    void instrumentDisconnectEndsRemoteMode();
+    void switchingOffSaysOff();
+    void stopFromElsewhereKeepsTheSwitch();
+    void faultyPushes_data();
+    void faultyPushes();
+    void noUsableDirectory_data();
+    void noUsableDirectory();
+    void directoryChooser();
+    void soakOfTwoHundredSeries();
+};
+
+void TestRemote::switchOnTellsTheInstrument()
+{
+    Rig rig(false);  // nobody connects back: the log shows the switch alone
+    QSignalSpy remote(&rig.sim, &KrvSimulator::remoteModeRequested);
+    rig.clickRemote();
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+    QCOMPARE(rig.log(), QStringLiteral("Server ist bereit."));
+    QVERIFY(KrvTestProbe::listening(*rig.w));
+
+    // The label shows the host's last IPv4 address besides 127.0.0.1, or nothing.
+    const QString shown = rig.get<QLabel>("label_pcip")->text();
+    QString last;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && a != QHostAddress(QHostAddress::LocalHost))
+            last = a.toString();
+    QCOMPARE(shown, last);
+
+    // Command 21, device 1, value 1 with that address, nibble-encoded.
+    QTRY_COMPARE_WITH_TIMEOUT(remote.size(), 1, kBoundMs);
+    const QByteArray frame = rig.sim.requests().last();
+    QCOMPARE(frame.left(3), QByteArray("\x15\x01\x01"));
+    QCOMPARE(frame.mid(3, 6), QByteArray::number(2 * shown.size()).rightJustified(6, '0'));
+    QCOMPARE(krv::decodePayload(frame.mid(9)), shown.toLatin1());
+    QCOMPARE(rig.sim.remoteAddresses(), QList<QByteArray>{shown.toLatin1()});
+}
+
+void TestRemote::greetingAndPing()
+{
+    Rig rig;
+    rig.push.setGreeting("KRV 2.1.25 SN KRV-SIM-0001");
+    QVERIFY(rig.switchOn());
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(*rig.w),
+                              (QStringList{"Server ist bereit.", "KRV 2.1.25 SN KRV-SIM-0001", ".ping ok."}), kBoundMs);
+    QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
+    QCOMPARE(rig.push.acksReceived(), 2);
+    // The instrument was reached at the address the command came from.
+    QCOMPARE(rig.push.lastTarget(), QHostAddress(QHostAddress::LocalHost));
+
+    // Anything else while ready is only answered.
+    rig.push.sendRaw("status?");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.push.acksReceived(), 3, kBoundMs);
+    QCOMPARE(logLines(*rig.w).size(), 3);
+}
+
+void TestRemote::pushedSeriesBecomeTxtFiles()
+{
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    QSignalSpy sent(&rig.push, &KrvPushClient::messageSent);
+    QList<QByteArray> docs;
+    for (int i = 0; i < 3; ++i) {
+        docs << KrvPushClient::sampleOneSerie(i, "Lauf " + QByteArray::number(i + 1));
+        QVERIFY(rig.pushAndWait(docs.last()));
+    }
+    // Every message was answered: greeting, ping and each one of the series.
+    QCOMPARE(rig.push.acksReceived(), 2 + sent.size());
+
+    const QStringList files = txtFiles(rig.settings.exportDir());
+    QCOMPARE(files.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray job = "Lauf " + QByteArray::number(i + 1);
+        const auto it = std::find_if(files.begin(), files.end(),
+                                     [&](const QString &f) { return txtValue(readAll(f), "Job name") == job; });
+        QVERIFY2(it != files.end(), job.constData());
+        const QByteArray written = readAll(*it);
+        QString name;
+        QCOMPARE(written, expectedTxt(docs[i], written, &name));
+        QCOMPARE(QFileInfo(*it).fileName(), name);
+    }
+
+    // The last one is on the series tab.
+    QCOMPARE(rig.get<QTabWidget>("tabWidget")->currentWidget(), rig.get<QWidget>("tab_serie"));
+    QCOMPARE(rig.get<QLabel>("label_SerName")->text(), QStringLiteral("Lauf 3"));
+    QCOMPARE(rig.get<QLabel>("label_NbSer")->text(), QStringLiteral("3"));
+    QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
+}
+
+void TestRemote::sameNameWithinOneSecondKeepsBoth()
+{
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    const QByteArray doc = KrvPushClient::sampleOneSerie(4, "Gleich");
+    // Files of that name for the next seconds are there already and must stay.
+    auto block = std::make_unique<sSerieBlock>();
+    std::memset(block.get(), 0, sizeof(sSerieBlock));
+    krv::readOneSerieDocument(doc.constData(), *block);
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList old;
+    for (int s = 0; s < 6; ++s) {
+        old << krv::serieTxtPath(rig.settings.exportDir(), block->serie[0], now.addSecs(s));
+        QFile f(old.last());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
+    QVERIFY(rig.pushAndWait(doc));
+    QVERIFY(rig.pushAndWait(doc));
+
+    const QStringList files = txtFiles(rig.settings.exportDir());
+    QCOMPARE(files.size(), 6 + 2);
+    for (const QString &f : old)
+        QCOMPARE(readAll(f), QByteArray("alt"));
+    QStringList fresh = files;
+    for (const QString &f : old)
+        fresh.removeAll(f);
+    QCOMPARE(fresh.size(), 2);
+    for (const QString &f : fresh) {
+        QVERIFY2(f.endsWith(QStringLiteral("-Gleich-2.txt")) || f.endsWith(QStringLiteral("-Gleich-3.txt")), qPrintable(f));
+        QCOMPARE(txtValue(readAll(f), "Job name"), QByteArray("Gleich"));
+    }
+}
+
+void TestRemote::strangerIsCutOff()
+{
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    QTcpSocket bindProbe;
+    if (!bindProbe.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+        QSKIP("127.0.0.2 cannot be bound here");
+    bindProbe.close();
+
+    KrvPushClient stranger;
+    stranger.setPushPort(rig.pushPort);
+    stranger.setLocalAddress(QHostAddress(QStringLiteral("127.0.0.2")));
+    QSignalSpy closed(&stranger, &KrvPushClient::closed);
+    stranger.pushSeries(KrvPushClient::sampleOneSerie(7, "Fremd"));
+    stranger.connectTo(QHostAddress::LocalHost);
+    QVERIFY(closed.wait(kBoundMs));
+    QCOMPARE(stranger.acksReceived(), 0);
+    QCOMPARE(stranger.pushedCount(), 0);
+    QVERIFY(txtFiles(rig.settings.exportDir()).isEmpty());
+    QVERIFY(rig.log().contains(QStringLiteral("127.0.0.2")));
+    // The instrument's connection is untouched and still pushes.
+    QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
+    QCOMPARE(KrvTestProbe::connections(*rig.w), 1);
+    QVERIFY(KrvTestProbe::remote(*rig.w));
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(8, "Eigen")));
+    const QStringList files = txtFiles(rig.settings.exportDir());
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files.first().endsWith(QStringLiteral("-Eigen.txt")));
+}
+
+void TestRemote::instrumentDisconnectEndsRemoteMode()
+{
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(0)));
+    rig.push.disconnectFromPc();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.log(), QStringLiteral("Server beendet."), kBoundMs);
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
+    QVERIFY(!KrvTestProbe::remote(*rig.w));
+    QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_NO_CLIENT));
+    QVERIFY(!acceptsConnections(rig.pushPort));
+    QVERIFY(!rig.push.offReceived());
+
+    // The next press switches it on again.
+    QVERIFY(rig.switchOn());
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+}
+
+void TestRemote::switchingOffSaysOff()
+{
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    QSignalSpy closed(&rig.push, &KrvPushClient::closed);
+    rig.clickRemote();
+    QCOMPARE(rig.log(), QStringLiteral("Server beendet."));
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.push.offReceived(), kBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, kBoundMs);
+    QCOMPARE(KrvTestProbe::connections(*rig.w), 0);
+    QVERIFY(!acceptsConnections(rig.pushPort));
+    // Nothing further went to the instrument over the command protocol.
+    QCOMPARE(krv::decodeReply(rig.sim.requests().last()).cmd, uint8_t(krv::CMD_REMOTE));
+}
+
+void TestRemote::stopFromElsewhereKeepsTheSwitch()
+{
+    // A firmware transfer closes the server first and leaves the switch on:
+    // the next press switches off, the one after on again.
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    KrvTestProbe::stopRemote(*rig.w);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.push.offReceived(), kBoundMs);
+    QVERIFY(!acceptsConnections(rig.pushPort));
+    QVERIFY(KrvTestProbe::remote(*rig.w));
+    rig.clickRemote();
+    QVERIFY(!KrvTestProbe::remote(*rig.w));
+    QCOMPARE(rig.log(), QStringLiteral("Server beendet."));
+    QVERIFY(rig.switchOn());
+    QCOMPARE(logLines(*rig.w).first(), QStringLiteral("Server ist bereit."));
+}
+
+void TestRemote::faultyPushes_data()
+{
+    QTest::addColumn<KrvPushClient::Fault>("fault");
+    QTest::addColumn<int>("param");
+    QTest::addColumn<QString>("shown");      // in the log field after the faulty series
+    QTest::addColumn<bool>("faultyWritten"); // the faulty series still lands
+    QTest::newRow("garbage") << KrvPushClient::Fault::Garbage << 0 << "Serie nicht lesbar: keine Datei geschrieben!" << false;
+    QTest::newRow("over-long announcement") << KrvPushClient::Fault::OverLong << 0
+                                            << "Serie abgelehnt: angekündigte Länge 2097152 Bytes, erlaubt sind 0 bis 1048576 Bytes!"
+                                            << false;
+    QTest::newRow("negative announcement") << KrvPushClient::Fault::OverLong << -1 << QString() << false;
+    QTest::newRow("announces more than it sends") << KrvPushClient::Fault::AnnounceMore << 150 << QString() << true;
+}
+
+void TestRemote::faultyPushes()
+{
+    QFETCH(KrvPushClient::Fault, fault);
+    QFETCH(int, param);
+    QFETCH(QString, shown);
+    QFETCH(bool, faultyWritten);
+    Rig rig;
+    rig.push.setChunkSize(64);
+    QVERIFY(rig.switchOn());
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(0, "Vorher")));
+    if (param < 0) {
+        // The simulator announces what it is told; here a negative length.
+        rig.push.sendRaw("serie len=-20");
+        QTRY_VERIFY_WITH_TIMEOUT(rig.log().contains(QStringLiteral("Serie abgelehnt: angekündigte Länge -20 Bytes")), kBoundMs);
+        rig.push.sendRaw("x");
+    } else {
+        rig.push.setFault(fault, param);
+        QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(1, "Kaputt")));
+        if (!shown.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(logLines(*rig.w).contains(shown), kBoundMs);
+    }
+    // The receiver goes on: after one series that may be swallowed by the
+    // fault, the following ones land.
+    for (int i = 2; i < 5; ++i)
+        QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(i, "Danach" + QByteArray::number(i))));
+    QVERIFY(KrvTestProbe::remote(*rig.w));
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+
+    QList<QByteArray> jobs;
+    for (const QString &f : txtFiles(rig.settings.exportDir()))
+        jobs << txtValue(readAll(f), "Job name");
+    QVERIFY(jobs.contains("Vorher"));
+    QVERIFY(jobs.contains("Danach4"));
+    QCOMPARE(jobs.contains("Kaputt"), faultyWritten);
+    // Each series at most once: nothing written again under a new time.
+    QCOMPARE(QSet<QByteArray>(jobs.begin(), jobs.end()).size(), jobs.size());
+}
+
+void TestRemote::noUsableDirectory_data()
+{
+    QTest::addColumn<bool>("none");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none chosen") << true << "Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!";
+    QTest::newRow("missing") << false << "Serie konnte nicht in %1 gespeichert werden!";
+}
+
+void TestRemote::noUsableDirectory()
+{
+    QFETCH(bool, none);
+    QFETCH(QString, shown);
+    Rig rig;
+    const QString missing = rig.settings.path() + QStringLiteral("/weg");
+    KrvTestProbe::setRemoteDir(*rig.w, none ? QString() : missing);
+    const QStringList rootBefore = QDir(QDir::rootPath()).entryList({QStringLiteral("vaskKRV_Series_*")}, QDir::Files);
+    const QStringList cwdBefore = QDir::current().entryList({QStringLiteral("vaskKRV_Series_*")}, QDir::Files);
+    QVERIFY(rig.switchOn());
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(3, "Ohne")));
+
+    if (!none)
+        shown = shown.arg(QDir::toNativeSeparators(missing));
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(*rig.w).contains(shown), kBoundMs);
+    QVERIFY(!rig.w->statusBar()->currentMessage().isEmpty());
+    // Shown and kept in the block all the same.
+    QCOMPARE(rig.get<QLabel>("label_SerName")->text(), QStringLiteral("Ohne"));
+    QCOMPARE(rig.get<QLabel>("label_NbSer")->text(), QStringLiteral("1"));
+    // Nothing written anywhere.
+    QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(QDir(QDir::rootPath()).entryList({QStringLiteral("vaskKRV_Series_*")}, QDir::Files), rootBefore);
+    QCOMPARE(QDir::current().entryList({QStringLiteral("vaskKRV_Series_*")}, QDir::Files), cwdBefore);
+    QDirIterator it(rig.settings.path(), {QStringLiteral("vaskKRV_Series_*")}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(!it.hasNext());
+    // The receiver goes on with the next series.
+    QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
+}
+
+void TestRemote::directoryChooser()
+{
+    Rig rig;
+    auto *label = rig.get<QLabel>("label_path");
+    auto *button = rig.get<QPushButton>("pushButtonPath");
+    const QString before = KrvTestProbe::remoteDir(*rig.w);
+    QCOMPARE(label->text(), before);
+
+    krvtest::cancelNextDialog();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(KrvTestProbe::remoteDir(*rig.w), before);
+    QCOMPARE(label->text(), before);
+
+    const QString chosen = rig.settings.path() + QStringLiteral("/fern");
+    QVERIFY(QDir().mkpath(chosen));
+    krvtest::acceptNextFileDialog(chosen);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(QFileInfo(KrvTestProbe::remoteDir(*rig.w)), QFileInfo(chosen));
+    QCOMPARE(label->text(), KrvTestProbe::remoteDir(*rig.w));
+
+    // Pushed series land in the chosen folder.
+    QVERIFY(rig.switchOn());
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(5, "Hier")));
+    QCOMPARE(txtFiles(chosen).size(), 1);
+    QVERIFY(txtFiles(rig.settings.exportDir()).isEmpty());
+}
+
+void TestRemote::soakOfTwoHundredSeries()
+{
+    Rig rig;
+    rig.push.setChunkSize(512);
+    QVERIFY(rig.switchOn());
+    constexpr int kSeries = 200;
+    const auto objects = [&]() { return rig.w->findChildren<QObject *>().size(); };
+    qsizetype objectsAt20 = 0;
+    for (int i = 0; i < kSeries; ++i) {
+        // Every third series has the same name as the others of its kind.
+        const QByteArray name = i % 3 == 0 ? QByteArray("Dauer") : "Dauer " + QByteArray::number(i);
+        rig.push.pushSeries(KrvPushClient::sampleOneSerie(i, name));
+        if (i == 20) {
+            QTRY_COMPARE_WITH_TIMEOUT(rig.push.pushedCount(), 21, kBoundMs);
+            objectsAt20 = objects();
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rig.push.pushedCount(), kSeries, 60000);
+
+    const QStringList files = txtFiles(rig.settings.exportDir());
+    QCOMPARE(files.size(), kSeries);
+    // Each series in exactly one file, none merged: the designation text is
+    // unique per series.
+    QSet<QByteArray> seen;
+    for (const QString &f : files) {
+        const QByteArray txt = readAll(f);
+        QVERIFY2(txt.startsWith("Date="), qPrintable(f));
+        seen.insert(txtValue(txt, "AddText1"));
+    }
+    QCOMPARE(seen.size(), kSeries);
+    for (int i = 0; i < kSeries; ++i)
+        QVERIFY(seen.contains("C" + QByteArray::number(5000 + i)));
+    // Flat: no objects pile up, one connection, the collected file released.
+    QCOMPARE(objects(), objectsAt20);
+    QCOMPARE(KrvTestProbe::connections(*rig.w), 1);
+    QVERIFY(KrvTestProbe::fileCapacity(*rig.w) <= 4096);
+    QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
+}
+
+QTEST_MAIN(TestRemote)
+#include "tst_remote.moc"
