@@ -11,6 +11,8 @@ PACKAGES=(
   libgl-dev
   fonts-dejavu-core
   xvfb xauth xdotool
+  dpkg-dev desktop-file-utils
+  clang libclang-rt-dev
   tftpd-hpa curl
   rst2pdf
 )

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QDebug>
-#include <QTranslator>
 
 #include "mainwindow.h"
+#include "translation.h"
 
 int main(int argc, char *argv[])
 {
@@ -11,14 +11,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
     QCoreApplication::setApplicationVersion(QStringLiteral(" - 2.2.25 de"));
 
-    QTranslator translator;
-    const QString catalogue = QCoreApplication::applicationDirPath() + QStringLiteral("/src/qml_de.qm");
-    if (translator.load(catalogue)) {
-        QCoreApplication::installTranslator(&translator);
-        qDebug() << "Translation loaded " << catalogue;
-    } else {
-        qDebug() << "Translation not loaded !" << catalogue;
-    }
+    installTranslations(app, QCoreApplication::applicationDirPath(), qtTranslationsDir());
 
     MainWindow window;
     applyWindowIdentity(window);

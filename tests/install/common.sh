@@ -1,0 +1,52 @@
+# Helpers shared by the install and package checks.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expect_file() { [ -f "$1" ] || fail "missing $1"; }
+
+# Width and height of a PNG from its IHDR chunk.
+png_size() {
+  local w h
+  w=$(od -An -tu1 -j16 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+  h=$(od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')
+  echo "${w}x${h}"
+}
+
+# A settings store of its own whose instrument address is loopback: the tool
+# queries the instrument at start, and nothing may reach the default address.
+isolated_config() {
+  mkdir -p "$1/vask"
+  printf '[General]\nip_addr=127.0.0.1\n' > "$1/vask/KRV_User_Tools.conf"
+}
+
+# Waits (bounded) until file $1 has a line matching $2 or process $3 is gone.
+wait_for_line() {
+  local i
+  for i in $(seq 300); do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    kill -0 "$3" 2>/dev/null || { grep -q -- "$2" "$1" 2>/dev/null; return; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the tool at $1 offscreen with the isolated store under $2, waits for
+# its start-up lines in $3, then stops it. Fails when it does not come up or
+# dies on its own.
+start_offscreen() {
+  local tool=$1 cfg=$2 log=$3 pid rc
+  isolated_config "$cfg"
+  ( cd "$(dirname "$log")" && XDG_CONFIG_HOME=$cfg QT_QPA_PLATFORM=offscreen exec "$tool" ) > "$log" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Tftp client new on port" "$pid" || { cat "$log"; fail "$tool did not come up"; }
+  kill -0 "$pid" 2>/dev/null || { cat "$log"; fail "$tool ended by itself"; }
+  kill -TERM "$pid"
+  rc=0; wait "$pid" || rc=$?
+  [ "$rc" -eq 143 ] || { cat "$log"; fail "$tool ended with $rc instead of being stopped"; }
+}
+
+# Whether the tool's log ($1) shows it opened a Help.pdf found under $2 (the
+# help viewer logs the location it opens).
+manual_opened() {
+  grep -qE "QUrl\\(\"file://$2/.*Help\\.pdf\"\\)" "$1"
+}
