@@ -157,7 +157,9 @@ void MainWindow::on_pushButtonSaveSeries_clicked()
         return;  // cancelled: the export directory stays, no file is written
     put_filePath = dir;
     ui->label_path->setText(put_filePath);
-    if (!ui->checkBoxSeriesLoaded_2->isChecked()) {
+    // Series pushed in remote mode count too: they are kept so that they can
+    // be saved, even when no series file was loaded.
+    if (!ui->checkBoxSeriesLoaded_2->isChecked() && m_series.nbSeries == 0) {
         statusBar()->showMessage(tr("Serien nicht geladen!"));
         return;
     }

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
@@ -458,6 +459,15 @@ void TestRemote::noUsableDirectory()
     QVERIFY(!it.hasNext());
     // The receiver goes on with the next series.
     QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
+    // And the series kept can be saved as CSV, though no series file was loaded.
+    if (!none)
+        return;
+    QTemporaryDir csvDir;
+    krvtest::acceptNextFileDialog(csvDir.path());
+    QTest::mouseClick(rig.get<QPushButton>("pushButtonSaveSeries"), Qt::LeftButton);
+    const QStringList csv = QDir(csvDir.path()).entryList({QStringLiteral("series_*.csv")}, QDir::Files);
+    QCOMPARE(csv.size(), 1);
+    QVERIFY(readAll(QDir(csvDir.path()).filePath(csv.first())).contains("Ohne"));
 }
 
 void TestRemote::directoryChooser()
