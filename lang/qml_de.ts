@@ -815,7 +815,7 @@ Version:</source>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation type="unfinished" />
     </message>
-<message>
+    <message>
         <source>Open Firmware image</source>
         <translation type="unfinished" />
     </message>
@@ -883,8 +883,175 @@ Version:</source>
         <source>KRV is rebooted</source>
         <translation>vask KRV wird neu gestartet.</translation>
     </message>
-    <message>
+<message>
         <source>Wähle ein PDF</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation type="unfinished" />
+    </message>
+    </context>
+<context>
+    <name>SeriesChartWindow</name>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Als PNG speichern...</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Als SVG speichern...</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>nicht gesetzt</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>unendlich</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Messung %1, %2: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Mittelwert, %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Standardabweichung, %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Serie %1 (%2)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 weitere</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Nicht dargestellt: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>± Standardabweichung, %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Mittelwert, %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Serie %1 nicht geladen</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Keine Serien geladen. Serien aus einer Datei oder über das Netzwerk laden.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Alle Messungen der Serie dargestellt: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Mittelwert ± Standardabweichung, %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Zeiger auf einen Punkt: Name der Serie</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Serie %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Bild konnte nicht erzeugt werden</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Diagramm als SVG speichern</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Diagramm als PNG speichern</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Diagramm gespeichert: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Diagramm nicht gespeichert: %1</source>
         <translation type="unfinished" />
     </message>
     </context>

@@ -816,7 +816,7 @@ Version:</translation>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Transfer stopped: the document is too large!</translation>
     </message>
-<message>
+    <message>
         <source>Open Firmware image</source>
         <translation>Open firmware image</translation>
     </message>
@@ -884,9 +884,176 @@ Version:</translation>
         <source>KRV is rebooted</source>
         <translation>KRV has restarted.</translation>
     </message>
-    <message>
+<message>
         <source>Wähle ein PDF</source>
         <translation>Select a PDF</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Series charts</translation>
+    </message>
+    </context>
+<context>
+    <name>SeriesChartWindow</name>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Series charts</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Measurements of the series</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Trend across all series</translation>
+    </message>
+    <message>
+        <source>Als PNG speichern...</source>
+        <translation>Save as PNG...</translation>
+    </message>
+    <message>
+        <source>Als SVG speichern...</source>
+        <translation>Save as SVG...</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Energy pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Energy kin.</translation>
+    </message>
+    <message>
+        <source>nicht gesetzt</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>unendlich</source>
+        <translation>infinite</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>no measurements</translation>
+    </message>
+    <message>
+        <source>Messung %1, %2: %3</source>
+        <translation>Measurement %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1: %2</source>
+        <translation>Average, %1: %2</translation>
+    </message>
+    <message>
+        <source>Standardabweichung, %1: %2</source>
+        <translation>Standard deviation, %1: %2</translation>
+    </message>
+    <message>
+        <source>Serie %1 (%2)</source>
+        <translation>Series %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 weitere</source>
+        <translation>%1 more</translation>
+    </message>
+    <message>
+        <source>Nicht dargestellt: %1</source>
+        <translation>Not shown: %1</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Measurement (dashed: average, band: ± one standard deviation)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Energy [%1]</translation>
+    </message>
+    <message>
+        <source>± Standardabweichung, %1</source>
+        <translation>± standard deviation, %1</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1</source>
+        <translation>Average, %1</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>No series loaded</translation>
+    </message>
+    <message>
+        <source>Serie %1 nicht geladen</source>
+        <translation>Series %1 not loaded</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Series %1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen. Serien aus einer Datei oder über das Netzwerk laden.</source>
+        <translation>No series loaded. Load series from a file or via network.</translation>
+    </message>
+    <message>
+        <source>Alle Messungen der Serie dargestellt: %1</source>
+        <translation>All measurements of the series shown: %1</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Average [%1]</translation>
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Series shown</translation>
+    </message>
+    <message>
+        <source>Mittelwert ± Standardabweichung, %1</source>
+        <translation>Average ± standard deviation, %1</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Trend of the averages over %1 series</translation>
+    </message>
+    <message>
+        <source>Zeiger auf einen Punkt: Name der Serie</source>
+        <translation>Rest the pointer on a point to see the series name</translation>
+    </message>
+    <message>
+        <source>Serie %1: %2</source>
+        <translation>Series %1: %2</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht erzeugt werden</source>
+        <translation>The picture could not be made</translation>
+    </message>
+    <message>
+        <source>Diagramm als SVG speichern</source>
+        <translation>Save chart as SVG</translation>
+    </message>
+    <message>
+        <source>Diagramm als PNG speichern</source>
+        <translation>Save chart as PNG</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>SVG image (*.svg)</translation>
+    </message>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Diagramm gespeichert: %1</source>
+        <translation>Chart saved: %1</translation>
+    </message>
+    <message>
+        <source>Diagramm nicht gespeichert: %1</source>
+        <translation>Chart not saved: %1</translation>
     </message>
     </context>
 </TS>

@@ -816,7 +816,7 @@ Version :</translation>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Transfert interrompu : le document est trop volumineux !</translation>
     </message>
-<message>
+    <message>
         <source>Open Firmware image</source>
         <translation>Ouvrir l'image du firmware</translation>
     </message>
@@ -884,9 +884,176 @@ Version :</translation>
         <source>KRV is rebooted</source>
         <translation>Le KRV a redémarré.</translation>
     </message>
-    <message>
+<message>
         <source>Wähle ein PDF</source>
         <translation>Choisir un PDF</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Séries en graphique</translation>
+    </message>
+    </context>
+<context>
+    <name>SeriesChartWindow</name>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Séries en graphique</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Mesures de la série</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Tendance sur toutes les séries</translation>
+    </message>
+    <message>
+        <source>Als PNG speichern...</source>
+        <translation>Enregistrer en PNG...</translation>
+    </message>
+    <message>
+        <source>Als SVG speichern...</source>
+        <translation>Enregistrer en SVG...</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Énergie pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Énergie cin.</translation>
+    </message>
+    <message>
+        <source>nicht gesetzt</source>
+        <translation>non défini</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <translation>pas un nombre</translation>
+    </message>
+    <message>
+        <source>unendlich</source>
+        <translation>infini</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>aucune mesure</translation>
+    </message>
+    <message>
+        <source>Messung %1, %2: %3</source>
+        <translation>Mesure %1, %2 : %3</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1: %2</source>
+        <translation>Moyenne, %1 : %2</translation>
+    </message>
+    <message>
+        <source>Standardabweichung, %1: %2</source>
+        <translation>Écart type, %1 : %2</translation>
+    </message>
+    <message>
+        <source>Serie %1 (%2)</source>
+        <translation>Série %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 weitere</source>
+        <translation>%1 de plus</translation>
+    </message>
+    <message>
+        <source>Nicht dargestellt: %1</source>
+        <translation>Non affiché : %1</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Mesure (tirets : moyenne, bande : ± un écart type)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Énergie [%1]</translation>
+    </message>
+    <message>
+        <source>± Standardabweichung, %1</source>
+        <translation>± écart type, %1</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1</source>
+        <translation>Moyenne, %1</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>Aucune série chargée</translation>
+    </message>
+    <message>
+        <source>Serie %1 nicht geladen</source>
+        <translation>Série %1 non chargée</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Série %1 sur %2 : %3</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen. Serien aus einer Datei oder über das Netzwerk laden.</source>
+        <translation>Aucune série chargée. Chargez des séries depuis un fichier ou par le réseau.</translation>
+    </message>
+    <message>
+        <source>Alle Messungen der Serie dargestellt: %1</source>
+        <translation>Toutes les mesures de la série affichées : %1</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Série</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Moyenne [%1]</translation>
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Série affichée</translation>
+    </message>
+    <message>
+        <source>Mittelwert ± Standardabweichung, %1</source>
+        <translation>Moyenne ± écart type, %1</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Tendance des moyennes sur %1 séries</translation>
+    </message>
+    <message>
+        <source>Zeiger auf einen Punkt: Name der Serie</source>
+        <translation>Pointez un point pour voir le nom de la série</translation>
+    </message>
+    <message>
+        <source>Serie %1: %2</source>
+        <translation>Série %1 : %2</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht erzeugt werden</source>
+        <translation>L'image n'a pas pu être créée</translation>
+    </message>
+    <message>
+        <source>Diagramm als SVG speichern</source>
+        <translation>Enregistrer le graphique en SVG</translation>
+    </message>
+    <message>
+        <source>Diagramm als PNG speichern</source>
+        <translation>Enregistrer le graphique en PNG</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>Image SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>Image PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Diagramm gespeichert: %1</source>
+        <translation>Graphique enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Diagramm nicht gespeichert: %1</source>
+        <translation>Graphique non enregistré : %1</translation>
     </message>
     </context>
 </TS>

@@ -816,7 +816,7 @@ Versione:</translation>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Trasferimento interrotto: il documento è troppo grande!</translation>
     </message>
-<message>
+    <message>
         <source>Open Firmware image</source>
         <translation>Apri immagine firmware</translation>
     </message>
@@ -884,9 +884,176 @@ Versione:</translation>
         <source>KRV is rebooted</source>
         <translation>Il KRV è stato riavviato.</translation>
     </message>
-    <message>
+<message>
         <source>Wähle ein PDF</source>
         <translation>Scegli un PDF</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Serie nel grafico</translation>
+    </message>
+    </context>
+<context>
+    <name>SeriesChartWindow</name>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Serie nel grafico</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Misure della serie</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Andamento di tutte le serie</translation>
+    </message>
+    <message>
+        <source>Als PNG speichern...</source>
+        <translation>Salva come PNG...</translation>
+    </message>
+    <message>
+        <source>Als SVG speichern...</source>
+        <translation>Salva come SVG...</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Energia pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Energia cin.</translation>
+    </message>
+    <message>
+        <source>nicht gesetzt</source>
+        <translation>non impostato</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <translation>non è un numero</translation>
+    </message>
+    <message>
+        <source>unendlich</source>
+        <translation>infinito</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>nessuna misura</translation>
+    </message>
+    <message>
+        <source>Messung %1, %2: %3</source>
+        <translation>Misura %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1: %2</source>
+        <translation>Media, %1: %2</translation>
+    </message>
+    <message>
+        <source>Standardabweichung, %1: %2</source>
+        <translation>Deviazione standard, %1: %2</translation>
+    </message>
+    <message>
+        <source>Serie %1 (%2)</source>
+        <translation>Serie %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 weitere</source>
+        <translation>altre %1</translation>
+    </message>
+    <message>
+        <source>Nicht dargestellt: %1</source>
+        <translation>Non mostrato: %1</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Misura (tratteggio: media, banda: ± una deviazione standard)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Energia [%1]</translation>
+    </message>
+    <message>
+        <source>± Standardabweichung, %1</source>
+        <translation>± deviazione standard, %1</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1</source>
+        <translation>Media, %1</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>Nessuna serie caricata</translation>
+    </message>
+    <message>
+        <source>Serie %1 nicht geladen</source>
+        <translation>Serie %1 non caricata</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Serie %1 di %2: %3</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen. Serien aus einer Datei oder über das Netzwerk laden.</source>
+        <translation>Nessuna serie caricata. Caricare le serie da un file o tramite rete.</translation>
+    </message>
+    <message>
+        <source>Alle Messungen der Serie dargestellt: %1</source>
+        <translation>Tutte le misure della serie mostrate: %1</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Media [%1]</translation>
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Serie visualizzata</translation>
+    </message>
+    <message>
+        <source>Mittelwert ± Standardabweichung, %1</source>
+        <translation>Media ± deviazione standard, %1</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Andamento delle medie su %1 serie</translation>
+    </message>
+    <message>
+        <source>Zeiger auf einen Punkt: Name der Serie</source>
+        <translation>Posare il puntatore su un punto per il nome della serie</translation>
+    </message>
+    <message>
+        <source>Serie %1: %2</source>
+        <translation>Serie %1: %2</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht erzeugt werden</source>
+        <translation>Impossibile creare l'immagine</translation>
+    </message>
+    <message>
+        <source>Diagramm als SVG speichern</source>
+        <translation>Salva il grafico come SVG</translation>
+    </message>
+    <message>
+        <source>Diagramm als PNG speichern</source>
+        <translation>Salva il grafico come PNG</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>Immagine SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>Immagine PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Diagramm gespeichert: %1</source>
+        <translation>Grafico salvato: %1</translation>
+    </message>
+    <message>
+        <source>Diagramm nicht gespeichert: %1</source>
+        <translation>Grafico non salvato: %1</translation>
     </message>
     </context>
 </TS>

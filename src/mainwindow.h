@@ -45,6 +45,7 @@ QT_END_NAMESPACE
 
 class QProgressBar;
 class RecentFiles;
+class SeriesChartWindow;
 namespace krv { struct SeriesExportInfo; }
 
 // Where the tool reaches the instrument and listens for it. The shipped tool
@@ -217,6 +218,11 @@ private:
     bool serieWriteTxtFile();
     krv::SeriesExportInfo seriesExportInfo() const;  // units and instrument identity for the exports
 
+    // ---- series charts ----
+    void setupSeriesCharts();
+    void showSeriesCharts();
+    void refreshSeriesCharts();  // the block, the shown series or the unit changed
+
     // ---- firmware (images and transfer) ----
     bool openBinFile();
     bool openFirmwareImage();           // image branch of openFile
@@ -301,6 +307,7 @@ private:
     // series
     sSerieBlock m_series{};
     bool m_pushStored = false;  // the last pushed document stored a series
+    SeriesChartWindow *m_seriesCharts = nullptr;  // created on first use
 
     // firmware
     const int m_TFTP_PORT;
