@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "benchutil.h"
 #include "krvsimulator.h"
 #include "mainwindow.h"
 #include "protocol.h"
@@ -27,20 +28,6 @@ namespace {
 constexpr int kSeries = 100;
 constexpr int kBlock = 1024;
 constexpr int kRounds = 7;
-
-double cpuSeconds()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-long peakRssKb()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
-}
 
 // Arrival times of requests at the simulator (its thread), for the cycle time.
 struct Arrivals {
@@ -93,12 +80,6 @@ bool bareDownload(quint16 port, int &blocks)
             return r.value == IP_VALUE_MAX;
         value = IP_VALUE_TOGGLE;
     }
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -171,24 +152,24 @@ int main(int argc, char *argv[])
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer t;
         arrivals.reset();
-        double c0 = cpuSeconds();
+        double c0 = bench::cpuSeconds();
         t.start();
         if (!bareDownload(port, blocks)) {
             std::fprintf(stderr, "bare download failed\n");
             return 1;
         }
         bareWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
-        bareCpu.push_back((cpuSeconds() - c0) * 1e6 / blocks);
+        bareCpu.push_back((bench::cpuSeconds() - c0) * 1e6 / blocks);
         bareCycle.push_back(arrivals.cycleUs(blocks));
 
         arrivals.reset();
-        c0 = cpuSeconds();
+        c0 = bench::cpuSeconds();
         t.restart();
         getSeries->click();
         // What the download left to paint belongs to it, not to the next one.
         QCoreApplication::processEvents();
         toolWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
-        toolCpu.push_back((cpuSeconds() - c0) * 1e6 / blocks);
+        toolCpu.push_back((bench::cpuSeconds() - c0) * 1e6 / blocks);
         toolCycle.push_back(arrivals.cycleUs(blocks));
         if (tabs->currentIndex() != 1 || arrivals.count != blocks) {
             std::fprintf(stderr, "tool download did not finish (%d of %d blocks)\n", int(arrivals.count), blocks);
@@ -215,10 +196,10 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
     }
 
-    const double bcy = median(bareCycle), bw = median(bareWall), bc = median(bareCpu);
-    const double tcy = median(toolCycle), tw = median(toolWall), tc = median(toolCpu);
-    const double bp = median(barPaint);
-    const double hcy = median(hiddenCycle);
+    const double bcy = bench::median(bareCycle), bw = bench::median(bareWall), bc = bench::median(bareCpu);
+    const double tcy = bench::median(toolCycle), tw = bench::median(toolWall), tc = bench::median(toolCpu);
+    const double bp = bench::median(barPaint);
+    const double hcy = bench::median(hiddenCycle);
     std::printf("series document: %d series, %lld characters, %d blocks of %d\n", kSeries,
                 static_cast<long long>(docSize), blocks, kBlock);
     std::printf("rounds: %d, medians; all figures per block\n", kRounds);
@@ -230,7 +211,7 @@ int main(int argc, char *argv[])
     std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", hcy, hcy / bcy);
     std::printf("goal: cycle ratio <= 1.2; the whole download also includes parsing and\n"
                 "displaying the 100 series once at the end\n");
-    std::printf("peak memory (max RSS): %ld KiB\n", peakRssKb());
+    std::printf("peak memory (max RSS): %ld KiB\n", bench::peakRssKb());
 
     simThread.quit();
     simThread.wait();

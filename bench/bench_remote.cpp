@@ -25,6 +25,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "benchutil.h"
 #include "krvpushclient.h"
 #include "krvsimulator.h"
 #include "mainwindow.h"
@@ -33,12 +34,6 @@ namespace {
 
 constexpr int kSeries = 200;
 constexpr int kChunk = 512;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void isolateSettings(const QString &dir, const QString &remoteDir)
 {
@@ -128,13 +123,6 @@ std::vector<double> echoBaseline(const QList<QByteArray> &docs)
     return ms;
 }
 
-long peakRssKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -195,7 +183,7 @@ int main(int argc, char *argv[])
     const double allMs = all.nsecsElapsed() / 1e6;
 
     const std::vector<double> echoMs = echoBaseline(docs);
-    const double p = median(pushMs), b = median(echoMs);
+    const double p = bench::median(pushMs), b = bench::median(echoMs);
     std::printf("series pushed:                 %d (%d bytes each on average, chunks of %d)\n", kSeries,
                 int(std::accumulate(docs.begin(), docs.end(), qsizetype(0),
                                     [](qsizetype s, const QByteArray &d) { return s + d.size(); }) / kSeries),
@@ -207,6 +195,6 @@ int main(int argc, char *argv[])
     std::printf("bare loopback echo, same msgs: median %.3f ms\n", b);
     std::printf("ratio receiver / echo:         %.1f\n", p / b);
     std::printf("all 200 series, whole path:    %.1f ms\n", allMs);
-    std::printf("peak memory:                   %ld KiB\n", peakRssKb());
+    std::printf("peak memory:                   %ld KiB\n", bench::peakRssKb());
     return missing == 0 ? 0 : 1;
 }

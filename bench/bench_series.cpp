@@ -20,6 +20,7 @@
 
 #include <cjson/cJSON.h>
 
+#include "benchutil.h"
 #include "krvsimulator.h"
 #include "mainwindow.h"
 #include "seriesexport.h"
@@ -42,12 +43,6 @@ public:
 };
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
@@ -148,19 +143,19 @@ int main(int argc, char **argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double base = median(bare);
+    const double base = bench::median(bare);
     std::printf("series bench: document %lld bytes, 100 series x 10 measurements, %d rounds (medians)\n",
                 static_cast<long long>(doc.size()), rounds);
     std::printf("  cJSON parse alone   %8.3f ms  (baseline)\n", base);
-    std::printf("  read document       %8.3f ms  ratio %6.2f\n", median(parse), median(parse) / base);
-    std::printf("  show every series   %8.3f ms  ratio %6.2f  (the labels of 99 more series)\n", median(show),
-                median(show) / base);
+    std::printf("  read document       %8.3f ms  ratio %6.2f\n", bench::median(parse), bench::median(parse) / base);
+    std::printf("  show every series   %8.3f ms  ratio %6.2f  (the labels of 99 more series)\n", bench::median(show),
+                bench::median(show) / base);
     std::printf("  repaint once        %8.3f ms  ratio %6.2f  (offscreen raster of the window; not in the whole)\n",
-                median(paint), median(paint) / base);
+                bench::median(paint), bench::median(paint) / base);
     std::printf("  write CSV           %8.3f ms  ratio %6.2f  (of which rendering the bytes %.3f ms;\n"
                 "                                           the rest is the file, synced to disk)\n",
-                median(csv), median(csv) / base, median(render));
-    std::printf("  whole               %8.3f ms  ratio %6.2f  (goal <= 3)\n", median(whole), median(whole) / base);
+                bench::median(csv), bench::median(csv) / base, bench::median(render));
+    std::printf("  whole               %8.3f ms  ratio %6.2f  (goal <= 3)\n", bench::median(whole), bench::median(whole) / base);
     std::printf("  peak memory         %ld KiB\n", usage.ru_maxrss);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "benchutil.h"
 #include "krvsimulator.h"
 #include "mainwindow.h"
 
@@ -97,12 +98,6 @@ double runChild(const QString &self, const QStringList &args)
         p.waitForFinished();
     }
     return out.contains("shown") ? ms : -1;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // A loopback listener that accepts nothing: its queue is filled, so further
@@ -194,7 +189,7 @@ int main(int argc, char *argv[])
     std::vector<double> bare;
     for (int i = 0; i < kRuns; ++i)
         bare.push_back(runChild(self, {QStringLiteral("--child"), QStringLiteral("bare")}));
-    const double b = median(bare);
+    const double b = bench::median(bare);
     std::printf("process start to first paint, median of %d runs (offscreen)\n", kRuns);
     std::printf("bare Qt window          %8.1f ms\n", b);
     bool allMet = true;
@@ -207,7 +202,7 @@ int main(int argc, char *argv[])
             tool.push_back(runChild(self, {QStringLiteral("--child"), QStringLiteral("tool"),
                                            QString::number(c.port), settingsDir.path()}));
         }
-        const double t = median(tool);
+        const double t = bench::median(tool);
         if (t < 0) {
             std::printf("tool, %-10s        no window within 20 s\n", c.name);
             allMet = false;

@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "benchutil.h"
 #include "firmware.h"
 #include "mainwindow.h"
 
@@ -42,29 +43,9 @@ namespace {
 constexpr int kRounds = 9;
 constexpr int kImageSize = 0x200000;
 
-double cpuSeconds()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-double childCpuSeconds()
-{
-    rusage ru{};
-    getrusage(RUSAGE_CHILDREN, &ru);
-    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
 double fastest(const std::vector<double> &v)
 {
     return *std::min_element(v.begin(), v.end());
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 QByteArray makeImage(int size, quint32 seed)
@@ -195,20 +176,20 @@ int main(int argc, char *argv[])
         return fail("set of images not complete");
 
     const auto toolWrite = [&](double &wall, double &cpu) {
-        const double c0 = cpuSeconds();
+        const double c0 = bench::cpuSeconds();
         QElapsedTimer t;
         t.start();
         update->click();
         if (!waitFor(bar, [&]() { return KrvTestProbe::imageDone(w); }, 60000))
             return false;
         wall = t.nsecsElapsed() / 1e6;
-        cpu = (cpuSeconds() - c0) * 1e3;
+        cpu = (bench::cpuSeconds() - c0) * 1e3;
         QCoreApplication::processEvents();   // what is left to paint belongs to this write
         return readFile(root.filePath(names[0])) == image;
     };
     const auto curlWrite = [&](int round, double &wall, double &cpu) {
         const QString name = QStringLiteral("curl%1.bin").arg(round);
-        const double c0 = childCpuSeconds();
+        const double c0 = bench::cpuSeconds(RUSAGE_CHILDREN);
         QElapsedTimer t;
         t.start();
         QProcess c;
@@ -216,7 +197,7 @@ int main(int argc, char *argv[])
         if (!c.waitForFinished(60000) || c.exitCode() != 0)
             return false;
         wall = t.nsecsElapsed() / 1e6;
-        cpu = (childCpuSeconds() - c0) * 1e3;
+        cpu = (bench::cpuSeconds(RUSAGE_CHILDREN) - c0) * 1e3;
         return readFile(root.filePath(name)) == image;
     };
 
@@ -242,13 +223,13 @@ int main(int argc, char *argv[])
         hiddenWall.push_back(wall);
     }
 
-    const double tw = median(toolWall), cw = median(curlWall), hw = median(hiddenWall);
+    const double tw = bench::median(toolWall), cw = bench::median(curlWall), hw = bench::median(hiddenWall);
     const double tf = fastest(toolWall), cf = fastest(curlWall), hf = fastest(hiddenWall);
     std::printf("image: %d bytes, %d DATA blocks, tftpd-hpa on 127.0.0.1; %d rounds alternating\n", kImageSize,
                 kImageSize / 512 + 1, kRounds);
     std::printf("                       median      fastest    CPU (median)\n");
-    std::printf("curl -T              %8.1f ms  %8.1f ms  %8.1f ms\n", cw, cf, median(curlCpu));
-    std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms\n", tw, tf, median(toolCpu));
+    std::printf("curl -T              %8.1f ms  %8.1f ms  %8.1f ms\n", cw, cf, bench::median(curlCpu));
+    std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms\n", tw, tf, bench::median(toolCpu));
     std::printf("tool, window hidden  %8.1f ms  %8.1f ms\n", hw, hf);
     std::printf("ratio tool/curl, shown   %.2f (median)  %.2f (fastest)\n", tw / cw, tf / cf);
     std::printf("ratio tool/curl, hidden  %.2f (median)  %.2f (fastest)\n", hw / cw, hf / cf);

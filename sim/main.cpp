@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <limits>
 #include <unistd.h>
 
 #include "krvpushclient.h"
@@ -28,6 +29,26 @@ bool readFile(const QString &path, QByteArray &into)
     return true;
 }
 
+// A fault given as "kind" or "kind:number": the kind from the table, the
+// number (default dflt) between 0 and max.
+template <typename Kind>
+bool parseKindSpec(const QString &spec, const QHash<QString, Kind> &kinds, Kind &kind, int &param, int dflt,
+                   int max = std::numeric_limits<int>::max())
+{
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    if (!kinds.contains(parts.value(0)))
+        return false;
+    kind = kinds.value(parts.value(0));
+    param = dflt;
+    if (parts.size() > 1) {
+        bool ok = false;
+        param = parts[1].toInt(&ok);
+        if (!ok || param < 0 || param > max)
+            return false;
+    }
+    return true;
+}
+
 bool parseFault(const QString &spec, KrvSimulator::Fault &kind, int &param)
 {
     static const QHash<QString, KrvSimulator::Fault> kinds = {
@@ -40,18 +61,7 @@ bool parseFault(const QString &spec, KrvSimulator::Fault &kind, int &param)
         {QStringLiteral("delay"), KrvSimulator::Fault::DelayedReply},
         {QStringLiteral("cut"), KrvSimulator::Fault::CutTransfer},
     };
-    const QStringList parts = spec.split(QLatin1Char(':'));
-    if (!kinds.contains(parts.value(0)))
-        return false;
-    kind = kinds.value(parts.value(0));
-    param = 0;
-    if (parts.size() > 1) {
-        bool ok = false;
-        param = parts[1].toInt(&ok);
-        if (!ok || param < 0)
-            return false;
-    }
-    return true;
+    return parseKindSpec(spec, kinds, kind, param, 0);
 }
 
 bool parsePushFault(const QString &spec, KrvPushClient::Fault &kind, int &param)
@@ -63,18 +73,7 @@ bool parsePushFault(const QString &spec, KrvPushClient::Fault &kind, int &param)
         {QStringLiteral("garbage"), KrvPushClient::Fault::Garbage},
         {QStringLiteral("over-long"), KrvPushClient::Fault::OverLong},
     };
-    const QStringList parts = spec.split(QLatin1Char(':'));
-    if (!kinds.contains(parts.value(0)))
-        return false;
-    kind = kinds.value(parts.value(0));
-    param = 0;
-    if (parts.size() > 1) {
-        bool ok = false;
-        param = parts[1].toInt(&ok);
-        if (!ok || param < 0)
-            return false;
-    }
-    return true;
+    return parseKindSpec(spec, kinds, kind, param, 0);
 }
 
 bool parseTftpFault(const QString &spec, KrvTftpServer::Fault &kind, int &block)
@@ -88,18 +87,7 @@ bool parseTftpFault(const QString &spec, KrvTftpServer::Fault &kind, int &block)
         {QStringLiteral("stranger"), KrvTftpServer::Fault::StrangerAck},
         {QStringLiteral("error"), KrvTftpServer::Fault::ErrorPacket},
     };
-    const QStringList parts = spec.split(QLatin1Char(':'));
-    if (!kinds.contains(parts.value(0)))
-        return false;
-    kind = kinds.value(parts.value(0));
-    block = 1;
-    if (parts.size() > 1) {
-        bool ok = false;
-        block = parts[1].toInt(&ok);
-        if (!ok || block < 0 || block > 65535)
-            return false;
-    }
-    return true;
+    return parseKindSpec(spec, kinds, kind, block, 1, 65535);
 }
 
 QString describe(const QByteArray &frame)
