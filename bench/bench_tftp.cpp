@@ -39,7 +39,7 @@ public:
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 9;
 constexpr int kImageSize = 0x200000;
 
 double cpuSeconds()
@@ -47,6 +47,18 @@ double cpuSeconds()
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+double childCpuSeconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_CHILDREN, &ru);
+    return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+double fastest(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
 }
 
 double median(std::vector<double> v)
@@ -194,8 +206,9 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();   // what is left to paint belongs to this write
         return readFile(root.filePath(names[0])) == image;
     };
-    const auto curlWrite = [&](int round, double &wall) {
+    const auto curlWrite = [&](int round, double &wall, double &cpu) {
         const QString name = QStringLiteral("curl%1.bin").arg(round);
+        const double c0 = childCpuSeconds();
         QElapsedTimer t;
         t.start();
         QProcess c;
@@ -203,17 +216,19 @@ int main(int argc, char *argv[])
         if (!c.waitForFinished(60000) || c.exitCode() != 0)
             return false;
         wall = t.nsecsElapsed() / 1e6;
+        cpu = (childCpuSeconds() - c0) * 1e3;
         return readFile(root.filePath(name)) == image;
     };
 
     double wall = 0, cpu = 0;
-    if (!toolWrite(wall, cpu) || !curlWrite(-1, wall))   // warm-up
+    if (!toolWrite(wall, cpu) || !curlWrite(-1, wall, cpu))   // warm-up
         return fail("warm-up write failed");
-    std::vector<double> toolWall, toolCpu, curlWall;
+    std::vector<double> toolWall, toolCpu, curlWall, curlCpu;
     for (int round = 0; round < kRounds; ++round) {
-        if (!curlWrite(round, wall))
+        if (!curlWrite(round, wall, cpu))
             return fail("curl write failed");
         curlWall.push_back(wall);
+        curlCpu.push_back(cpu);
         if (!toolWrite(wall, cpu))
             return fail("tool write failed or stored other bytes");
         toolWall.push_back(wall);
@@ -227,13 +242,19 @@ int main(int argc, char *argv[])
         hiddenWall.push_back(wall);
     }
 
-    const double tw = median(toolWall), cw = median(curlWall), tc = median(toolCpu), hw = median(hiddenWall);
-    std::printf("image: %d bytes, %d DATA blocks, tftpd-hpa on 127.0.0.1; %d rounds, medians\n", kImageSize,
+    const double tw = median(toolWall), cw = median(curlWall), hw = median(hiddenWall);
+    const double tf = fastest(toolWall), cf = fastest(curlWall), hf = fastest(hiddenWall);
+    std::printf("image: %d bytes, %d DATA blocks, tftpd-hpa on 127.0.0.1; %d rounds alternating\n", kImageSize,
                 kImageSize / 512 + 1, kRounds);
-    std::printf("curl -T            %8.1f ms\n", cw);
-    std::printf("tool (window shown) %7.1f ms   CPU %.1f ms   ratio %.2f\n", tw, tc, tw / cw);
-    std::printf("tool (window hidden) %6.1f ms   ratio %.2f\n", hw, hw / cw);
-    std::printf("goal: ratio <= 1.1 (curl's time includes starting its process)\n");
+    std::printf("                       median      fastest    CPU (median)\n");
+    std::printf("curl -T              %8.1f ms  %8.1f ms  %8.1f ms\n", cw, cf, median(curlCpu));
+    std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms\n", tw, tf, median(toolCpu));
+    std::printf("tool, window hidden  %8.1f ms  %8.1f ms\n", hw, hf);
+    std::printf("ratio tool/curl, shown   %.2f (median)  %.2f (fastest)\n", tw / cw, tf / cf);
+    std::printf("ratio tool/curl, hidden  %.2f (median)  %.2f (fastest)\n", hw / cw, hf / cf);
+    std::printf("goal: ratio <= 1.1. curl's time includes starting its process; on a busy machine\n"
+                "each of the 4,097 round trips waits for both processes to be scheduled, so the\n"
+                "fastest round is the steadier figure there.\n");
 
     tftpd.terminate();
     if (!tftpd.waitForFinished(3000))

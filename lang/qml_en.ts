@@ -480,12 +480,12 @@
         <translation>Error reading the data!</translation>
     </message>
     <message>
-        <source>Keine Seriendatei: der Eintrag "series" fehlt!</source>
-        <translation>Not a series file: the entry "series" is missing!</translation>
+        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
+        <translation>Not a series file: the entry &quot;series&quot; is missing!</translation>
     </message>
     <message>
-        <source>Serienversion "%1" wird nicht unterstützt!</source>
-        <translation>Series version "%1" is not supported!</translation>
+        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
+        <translation>Series version &quot;%1&quot; is not supported!</translation>
     </message>
     <message>
         <source>Serien über Netzwerk</source>
@@ -500,8 +500,8 @@
         <translation>%1 more series not loaded, room for %2 series</translation>
     </message>
     <message>
-        <source>Serienspeicher voll: älteste Serie "%1" entfernt</source>
-        <translation>Series memory full: oldest series "%1" removed</translation>
+        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
+        <translation>Series memory full: oldest series &quot;%1&quot; removed</translation>
     </message>
     <message>
         <source>Datei %1 konnte nicht geschrieben werden!</source>
@@ -509,13 +509,13 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
         <translation type="unfinished">
-            <numerusform />
-            <numerusform />
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
     <message>
@@ -531,7 +531,7 @@
         <translation>About vask KRV_User Tool</translation>
     </message>
     <message>
-        <source>Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
         <translation>The ‘PC User Tool’ is used to process the data measured on the vask KRV. Device settings can be changed and transferred back to the KRV. The series data is saved as a .csv file. It is also possible to update firmware via network.
 Version:</translation>
@@ -577,16 +577,16 @@ Version:</translation>
         <translation>Configuration not loaded: the text is not valid JSON.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" fehlt.</source>
-        <translation>Configuration not loaded: the entry "settings" is missing.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
+        <translation>Configuration not loaded: the entry &quot;settings&quot; is missing.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" ist kein Text.</source>
-        <translation>Configuration not loaded: the entry "settings" is not a text.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
+        <translation>Configuration not loaded: the entry &quot;settings&quot; is not a text.</translation>
     </message>
     <message>
-        <source>Konfigurationsversion "%1" wird nicht unterstützt.</source>
-        <translation>Configuration version "%1" is not supported.</translation>
+        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>Configuration version &quot;%1&quot; is not supported.</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
@@ -816,7 +816,7 @@ Version:</translation>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Transfer stopped: the document is too large!</translation>
     </message>
-<message>
+    <message>
         <source>Open Firmware image</source>
         <translation>Open firmware image</translation>
     </message>
@@ -884,5 +884,176 @@ Version:</translation>
         <source>KRV is rebooted</source>
         <translation>KRV has restarted.</translation>
     </message>
-    </context>
+    <message>
+        <source>Wähle ein PDF</source>
+        <translation>Select a PDF</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Series charts</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesChartWindow</name>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Series charts</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Measurements of the series</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Trend across all series</translation>
+    </message>
+    <message>
+        <source>Als PNG speichern...</source>
+        <translation>Save as PNG...</translation>
+    </message>
+    <message>
+        <source>Als SVG speichern...</source>
+        <translation>Save as SVG...</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Energy pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Energy kin.</translation>
+    </message>
+    <message>
+        <source>nicht gesetzt</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>unendlich</source>
+        <translation>infinite</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>no measurements</translation>
+    </message>
+    <message>
+        <source>Messung %1, %2: %3</source>
+        <translation>Measurement %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1: %2</source>
+        <translation>Average, %1: %2</translation>
+    </message>
+    <message>
+        <source>Standardabweichung, %1: %2</source>
+        <translation>Standard deviation, %1: %2</translation>
+    </message>
+    <message>
+        <source>Serie %1 (%2)</source>
+        <translation>Series %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 weitere</source>
+        <translation>%1 more</translation>
+    </message>
+    <message>
+        <source>Nicht dargestellt: %1</source>
+        <translation>Not shown: %1</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Measurement (dashed: average, band: ± one standard deviation)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Energy [%1]</translation>
+    </message>
+    <message>
+        <source>± Standardabweichung, %1</source>
+        <translation>± standard deviation, %1</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1</source>
+        <translation>Average, %1</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>No series loaded</translation>
+    </message>
+    <message>
+        <source>Serie %1 nicht geladen</source>
+        <translation>Series %1 not loaded</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Series %1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen. Serien aus einer Datei oder über das Netzwerk laden.</source>
+        <translation>No series loaded. Load series from a file or via network.</translation>
+    </message>
+    <message>
+        <source>Alle Messungen der Serie dargestellt: %1</source>
+        <translation>All measurements of the series shown: %1</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Average [%1]</translation>
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Series shown</translation>
+    </message>
+    <message>
+        <source>Mittelwert ± Standardabweichung, %1</source>
+        <translation>Average ± standard deviation, %1</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Trend of the averages over %1 series</translation>
+    </message>
+    <message>
+        <source>Zeiger auf einen Punkt: Name der Serie</source>
+        <translation>Rest the pointer on a point to see the series name</translation>
+    </message>
+    <message>
+        <source>Serie %1: %2</source>
+        <translation>Series %1: %2</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht erzeugt werden</source>
+        <translation>The picture could not be made</translation>
+    </message>
+    <message>
+        <source>Diagramm als SVG speichern</source>
+        <translation>Save chart as SVG</translation>
+    </message>
+    <message>
+        <source>Diagramm als PNG speichern</source>
+        <translation>Save chart as PNG</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>SVG image (*.svg)</translation>
+    </message>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Diagramm gespeichert: %1</source>
+        <translation>Chart saved: %1</translation>
+    </message>
+    <message>
+        <source>Diagramm nicht gespeichert: %1</source>
+        <translation>Chart not saved: %1</translation>
+    </message>
+</context>
 </TS>

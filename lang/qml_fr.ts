@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Einstellungen Gerät</source>
-        <translation>Paramètres de l'appareil</translation>
+        <translation>Paramètres de l&apos;appareil</translation>
     </message>
     <message>
         <source>Sprache</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Zeit Format</source>
-        <translation>Format de l'heure</translation>
+        <translation>Format de l&apos;heure</translation>
     </message>
     <message>
         <source>Datum Format</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Pressdruck</source>
-        <translation>Pression d'appui</translation>
+        <translation>Pression d&apos;appui</translation>
     </message>
     <message>
         <source>Ergebnisausgabe</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Quit the application</source>
-        <translation>Quitter l'application</translation>
+        <translation>Quitter l&apos;application</translation>
     </message>
     <message>
         <source>über KRV_PC_Tool</source>
@@ -480,12 +480,12 @@
         <translation>Erreur lors de la lecture des données !</translation>
     </message>
     <message>
-        <source>Keine Seriendatei: der Eintrag "series" fehlt!</source>
-        <translation>Pas un fichier de séries : l'entrée "series" est absente !</translation>
+        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
+        <translation>Pas un fichier de séries : l&apos;entrée &quot;series&quot; est absente !</translation>
     </message>
     <message>
-        <source>Serienversion "%1" wird nicht unterstützt!</source>
-        <translation>La version de série "%1" n'est pas prise en charge !</translation>
+        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
+        <translation>La version de série &quot;%1&quot; n&apos;est pas prise en charge !</translation>
     </message>
     <message>
         <source>Serien über Netzwerk</source>
@@ -500,22 +500,22 @@
         <translation>%1 séries supplémentaires non chargées, place pour %2 séries</translation>
     </message>
     <message>
-        <source>Serienspeicher voll: älteste Serie "%1" entfernt</source>
-        <translation>Mémoire des séries pleine : série la plus ancienne "%1" supprimée</translation>
+        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
+        <translation>Mémoire des séries pleine : série la plus ancienne &quot;%1&quot; supprimée</translation>
     </message>
     <message>
         <source>Datei %1 konnte nicht geschrieben werden!</source>
-        <translation>Le fichier %1 n'a pas pu être écrit !</translation>
+        <translation>Le fichier %1 n&apos;a pas pu être écrit !</translation>
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
         <translation type="unfinished">
-            <numerusform />
-            <numerusform />
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
     <message>
@@ -531,9 +531,9 @@
         <translation>À propos de vask KRV_User Tool</translation>
     </message>
     <message>
-        <source>Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
-        <translation>Le « PC User Tool » sert au traitement des données mesurées sur le vask KRV. Les paramètres de l'appareil peuvent être modifiés et retransférés vers le KRV. Les données de série sont enregistrées dans un fichier .csv. Il est également possible de mettre à jour le firmware via le réseau.
+        <translation>Le « PC User Tool » sert au traitement des données mesurées sur le vask KRV. Les paramètres de l&apos;appareil peuvent être modifiés et retransférés vers le KRV. Les données de série sont enregistrées dans un fichier .csv. Il est également possible de mettre à jour le firmware via le réseau.
 Version :</translation>
     </message>
     <message>
@@ -550,7 +550,7 @@ Version :</translation>
     </message>
     <message>
         <source>File %1 could not be opened</source>
-        <translation>Le fichier %1 n'a pas pu être ouvert</translation>
+        <translation>Le fichier %1 n&apos;a pas pu être ouvert</translation>
     </message>
     <message>
         <source>MD</source>
@@ -574,19 +574,19 @@ Version :</translation>
     </message>
     <message>
         <source>Konfiguration nicht geladen: der Text ist kein gültiges JSON.</source>
-        <translation>Configuration non chargée : le texte n'est pas un JSON valide.</translation>
+        <translation>Configuration non chargée : le texte n&apos;est pas un JSON valide.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" fehlt.</source>
-        <translation>Configuration non chargée : l'entrée "settings" est absente.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
+        <translation>Configuration non chargée : l&apos;entrée &quot;settings&quot; est absente.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" ist kein Text.</source>
-        <translation>Configuration non chargée : l'entrée "settings" n'est pas un texte.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
+        <translation>Configuration non chargée : l&apos;entrée &quot;settings&quot; n&apos;est pas un texte.</translation>
     </message>
     <message>
-        <source>Konfigurationsversion "%1" wird nicht unterstützt.</source>
-        <translation>La version de configuration "%1" n'est pas prise en charge.</translation>
+        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>La version de configuration &quot;%1&quot; n&apos;est pas prise en charge.</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
@@ -638,7 +638,7 @@ Version :</translation>
     </message>
     <message>
         <source>Fehler beim speichern!</source>
-        <translation>Erreur lors de l'enregistrement !</translation>
+        <translation>Erreur lors de l&apos;enregistrement !</translation>
     </message>
     <message>
         <source>IP </source>
@@ -646,7 +646,7 @@ Version :</translation>
     </message>
     <message>
         <source> keine Verbindung, prüfe IP Adresse!</source>
-        <translation> pas de connexion, vérifiez l'adresse IP !</translation>
+        <translation> pas de connexion, vérifiez l&apos;adresse IP !</translation>
     </message>
     <message>
         <source>Version: </source>
@@ -666,7 +666,7 @@ Version :</translation>
     </message>
     <message>
         <source>Bitte erst eine Konfiguration laden!</source>
-        <translation>Veuillez d'abord charger une configuration !</translation>
+        <translation>Veuillez d&apos;abord charger une configuration !</translation>
     </message>
     <message>
         <source>J/m²</source>
@@ -762,7 +762,7 @@ Version :</translation>
     </message>
     <message>
         <source>keine Sicherungskopie möglich: %1</source>
-        <translation>aucune copie de sauvegarde n'a pu être écrite : %1</translation>
+        <translation>aucune copie de sauvegarde n&apos;a pu être écrite : %1</translation>
     </message>
     <message>
         <source>Serien nicht geladen: das Dokument ist zu groß.</source>
@@ -786,7 +786,7 @@ Version :</translation>
     </message>
     <message>
         <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
-        <translation>Connexion de %1 refusée : ce n'est pas le KRV (%2).</translation>
+        <translation>Connexion de %1 refusée : ce n&apos;est pas le KRV (%2).</translation>
     </message>
     <message>
         <source>.ping ok.</source>
@@ -806,7 +806,7 @@ Version :</translation>
     </message>
     <message>
         <source>Serie konnte nicht in %1 gespeichert werden!</source>
-        <translation>La série n'a pas pu être enregistrée dans %1 !</translation>
+        <translation>La série n&apos;a pas pu être enregistrée dans %1 !</translation>
     </message>
     <message>
         <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
@@ -816,13 +816,13 @@ Version :</translation>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Transfert interrompu : le document est trop volumineux !</translation>
     </message>
-<message>
+    <message>
         <source>Open Firmware image</source>
-        <translation>Ouvrir l'image du firmware</translation>
+        <translation>Ouvrir l&apos;image du firmware</translation>
     </message>
     <message>
         <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
-        <translation>Fichier firmware trop court : %1 octets, l'en-tête seul en compte 20.</translation>
+        <translation>Fichier firmware trop court : %1 octets, l&apos;en-tête seul en compte 20.</translation>
     </message>
     <message>
         <source>Firmware von</source>
@@ -838,7 +838,7 @@ Version :</translation>
     </message>
     <message>
         <source>Update Files müssen erst geladen werden.</source>
-        <translation>Les fichiers de mise à jour doivent d'abord être chargés.</translation>
+        <translation>Les fichiers de mise à jour doivent d&apos;abord être chargés.</translation>
     </message>
     <message>
         <source>Firmware File %1 kann nicht gelesen werden.</source>
@@ -874,7 +874,7 @@ Version :</translation>
     </message>
     <message>
         <source>OPCODE ERROR! Please check you filename!</source>
-        <translation>ERREUR D'OPCODE ! Veuillez vérifier le nom du fichier !</translation>
+        <translation>ERREUR D&apos;OPCODE ! Veuillez vérifier le nom du fichier !</translation>
     </message>
     <message>
         <source>OPCODE UNKNOWN!</source>
@@ -884,5 +884,176 @@ Version :</translation>
         <source>KRV is rebooted</source>
         <translation>Le KRV a redémarré.</translation>
     </message>
-    </context>
+    <message>
+        <source>Wähle ein PDF</source>
+        <translation>Choisir un PDF</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Séries en graphique</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesChartWindow</name>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Séries en graphique</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Mesures de la série</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Tendance sur toutes les séries</translation>
+    </message>
+    <message>
+        <source>Als PNG speichern...</source>
+        <translation>Enregistrer en PNG...</translation>
+    </message>
+    <message>
+        <source>Als SVG speichern...</source>
+        <translation>Enregistrer en SVG...</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Énergie pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Énergie cin.</translation>
+    </message>
+    <message>
+        <source>nicht gesetzt</source>
+        <translation>non défini</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <translation>pas un nombre</translation>
+    </message>
+    <message>
+        <source>unendlich</source>
+        <translation>infini</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>aucune mesure</translation>
+    </message>
+    <message>
+        <source>Messung %1, %2: %3</source>
+        <translation>Mesure %1, %2 : %3</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1: %2</source>
+        <translation>Moyenne, %1 : %2</translation>
+    </message>
+    <message>
+        <source>Standardabweichung, %1: %2</source>
+        <translation>Écart type, %1 : %2</translation>
+    </message>
+    <message>
+        <source>Serie %1 (%2)</source>
+        <translation>Série %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 weitere</source>
+        <translation>%1 de plus</translation>
+    </message>
+    <message>
+        <source>Nicht dargestellt: %1</source>
+        <translation>Non affiché : %1</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Mesure (tirets : moyenne, bande : ± un écart type)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Énergie [%1]</translation>
+    </message>
+    <message>
+        <source>± Standardabweichung, %1</source>
+        <translation>± écart type, %1</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1</source>
+        <translation>Moyenne, %1</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>Aucune série chargée</translation>
+    </message>
+    <message>
+        <source>Serie %1 nicht geladen</source>
+        <translation>Série %1 non chargée</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Série %1 sur %2 : %3</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen. Serien aus einer Datei oder über das Netzwerk laden.</source>
+        <translation>Aucune série chargée. Chargez des séries depuis un fichier ou par le réseau.</translation>
+    </message>
+    <message>
+        <source>Alle Messungen der Serie dargestellt: %1</source>
+        <translation>Toutes les mesures de la série affichées : %1</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Série</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Moyenne [%1]</translation>
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Série affichée</translation>
+    </message>
+    <message>
+        <source>Mittelwert ± Standardabweichung, %1</source>
+        <translation>Moyenne ± écart type, %1</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Tendance des moyennes sur %1 séries</translation>
+    </message>
+    <message>
+        <source>Zeiger auf einen Punkt: Name der Serie</source>
+        <translation>Pointez un point pour voir le nom de la série</translation>
+    </message>
+    <message>
+        <source>Serie %1: %2</source>
+        <translation>Série %1 : %2</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht erzeugt werden</source>
+        <translation>L&apos;image n&apos;a pas pu être créée</translation>
+    </message>
+    <message>
+        <source>Diagramm als SVG speichern</source>
+        <translation>Enregistrer le graphique en SVG</translation>
+    </message>
+    <message>
+        <source>Diagramm als PNG speichern</source>
+        <translation>Enregistrer le graphique en PNG</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>Image SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>Image PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Diagramm gespeichert: %1</source>
+        <translation>Graphique enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Diagramm nicht gespeichert: %1</source>
+        <translation>Graphique non enregistré : %1</translation>
+    </message>
+</context>
 </TS>

@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Quit the application</source>
-        <translation>Esci dall'applicazione</translation>
+        <translation>Esci dall&apos;applicazione</translation>
     </message>
     <message>
         <source>über KRV_PC_Tool</source>
@@ -480,12 +480,12 @@
         <translation>Errore durante la lettura dei dati!</translation>
     </message>
     <message>
-        <source>Keine Seriendatei: der Eintrag "series" fehlt!</source>
-        <translation>Non è un file di serie: manca la voce "series"!</translation>
+        <source>Keine Seriendatei: der Eintrag &quot;series&quot; fehlt!</source>
+        <translation>Non è un file di serie: manca la voce &quot;series&quot;!</translation>
     </message>
     <message>
-        <source>Serienversion "%1" wird nicht unterstützt!</source>
-        <translation>La versione di serie "%1" non è supportata!</translation>
+        <source>Serienversion &quot;%1&quot; wird nicht unterstützt!</source>
+        <translation>La versione di serie &quot;%1&quot; non è supportata!</translation>
     </message>
     <message>
         <source>Serien über Netzwerk</source>
@@ -500,8 +500,8 @@
         <translation>%1 serie in più non caricate, spazio per %2 serie</translation>
     </message>
     <message>
-        <source>Serienspeicher voll: älteste Serie "%1" entfernt</source>
-        <translation>Memoria serie piena: serie più vecchia "%1" rimossa</translation>
+        <source>Serienspeicher voll: älteste Serie &quot;%1&quot; entfernt</source>
+        <translation>Memoria serie piena: serie più vecchia &quot;%1&quot; rimossa</translation>
     </message>
     <message>
         <source>Datei %1 konnte nicht geschrieben werden!</source>
@@ -509,18 +509,18 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
         <translation type="unfinished">
-            <numerusform />
-            <numerusform />
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
     <message>
         <source>Remote Verbindung</source>
-        <translation>Quando è connesso, il vask KRV può depositare i dati delle serie nella cartella 'Serie' e salvarli come testo nella cartella remota.</translation>
+        <translation>Quando è connesso, il vask KRV può depositare i dati delle serie nella cartella &apos;Serie&apos; e salvarli come testo nella cartella remota.</translation>
     </message>
     <message>
         <source>KRV_PC_Tool version </source>
@@ -531,9 +531,9 @@
         <translation>Informazioni su vask KRV_User Tool</translation>
     </message>
     <message>
-        <source>Das 'PC Nutzer Tool' dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
-        <translation>Il 'PC User Tool' serve all'elaborazione dei dati misurati sul vask KRV. Le impostazioni del dispositivo possono essere modificate e ritrasferite al KRV. I dati delle serie vengono salvati come file .csv. È inoltre possibile aggiornare il firmware via rete.
+        <translation>Il &apos;PC User Tool&apos; serve all&apos;elaborazione dei dati misurati sul vask KRV. Le impostazioni del dispositivo possono essere modificate e ritrasferite al KRV. I dati delle serie vengono salvati come file .csv. È inoltre possibile aggiornare il firmware via rete.
 Versione:</translation>
     </message>
     <message>
@@ -577,16 +577,16 @@ Versione:</translation>
         <translation>Configurazione non caricata: il testo non è un JSON valido.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" fehlt.</source>
-        <translation>Configurazione non caricata: manca la voce "settings".</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; fehlt.</source>
+        <translation>Configurazione non caricata: manca la voce &quot;settings&quot;.</translation>
     </message>
     <message>
-        <source>Konfiguration nicht geladen: der Eintrag "settings" ist kein Text.</source>
-        <translation>Configurazione non caricata: la voce "settings" non è un testo.</translation>
+        <source>Konfiguration nicht geladen: der Eintrag &quot;settings&quot; ist kein Text.</source>
+        <translation>Configurazione non caricata: la voce &quot;settings&quot; non è un testo.</translation>
     </message>
     <message>
-        <source>Konfigurationsversion "%1" wird nicht unterstützt.</source>
-        <translation>La versione di configurazione "%1" non è supportata.</translation>
+        <source>Konfigurationsversion &quot;%1&quot; wird nicht unterstützt.</source>
+        <translation>La versione di configurazione &quot;%1&quot; non è supportata.</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
@@ -646,7 +646,7 @@ Versione:</translation>
     </message>
     <message>
         <source> keine Verbindung, prüfe IP Adresse!</source>
-        <translation> nessuna connessione, controllare l'indirizzo IP!</translation>
+        <translation> nessuna connessione, controllare l&apos;indirizzo IP!</translation>
     </message>
     <message>
         <source>Version: </source>
@@ -816,7 +816,7 @@ Versione:</translation>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Trasferimento interrotto: il documento è troppo grande!</translation>
     </message>
-<message>
+    <message>
         <source>Open Firmware image</source>
         <translation>Apri immagine firmware</translation>
     </message>
@@ -884,5 +884,176 @@ Versione:</translation>
         <source>KRV is rebooted</source>
         <translation>Il KRV è stato riavviato.</translation>
     </message>
-    </context>
+    <message>
+        <source>Wähle ein PDF</source>
+        <translation>Scegli un PDF</translation>
+    </message>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Serie nel grafico</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesChartWindow</name>
+    <message>
+        <source>Serien im Diagramm</source>
+        <translation>Serie nel grafico</translation>
+    </message>
+    <message>
+        <source>Messungen der Serie</source>
+        <translation>Misure della serie</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Andamento di tutte le serie</translation>
+    </message>
+    <message>
+        <source>Als PNG speichern...</source>
+        <translation>Salva come PNG...</translation>
+    </message>
+    <message>
+        <source>Als SVG speichern...</source>
+        <translation>Salva come SVG...</translation>
+    </message>
+    <message>
+        <source>Energie pot.</source>
+        <translation>Energia pot.</translation>
+    </message>
+    <message>
+        <source>Energie kin.</source>
+        <translation>Energia cin.</translation>
+    </message>
+    <message>
+        <source>nicht gesetzt</source>
+        <translation>non impostato</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <translation>non è un numero</translation>
+    </message>
+    <message>
+        <source>unendlich</source>
+        <translation>infinito</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>nessuna misura</translation>
+    </message>
+    <message>
+        <source>Messung %1, %2: %3</source>
+        <translation>Misura %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1: %2</source>
+        <translation>Media, %1: %2</translation>
+    </message>
+    <message>
+        <source>Standardabweichung, %1: %2</source>
+        <translation>Deviazione standard, %1: %2</translation>
+    </message>
+    <message>
+        <source>Serie %1 (%2)</source>
+        <translation>Serie %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 weitere</source>
+        <translation>altre %1</translation>
+    </message>
+    <message>
+        <source>Nicht dargestellt: %1</source>
+        <translation>Non mostrato: %1</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Misura (tratteggio: media, banda: ± una deviazione standard)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Energia [%1]</translation>
+    </message>
+    <message>
+        <source>± Standardabweichung, %1</source>
+        <translation>± deviazione standard, %1</translation>
+    </message>
+    <message>
+        <source>Mittelwert, %1</source>
+        <translation>Media, %1</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>Nessuna serie caricata</translation>
+    </message>
+    <message>
+        <source>Serie %1 nicht geladen</source>
+        <translation>Serie %1 non caricata</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Serie %1 di %2: %3</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen. Serien aus einer Datei oder über das Netzwerk laden.</source>
+        <translation>Nessuna serie caricata. Caricare le serie da un file o tramite rete.</translation>
+    </message>
+    <message>
+        <source>Alle Messungen der Serie dargestellt: %1</source>
+        <translation>Tutte le misure della serie mostrate: %1</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Media [%1]</translation>
+    </message>
+    <message>
+        <source>Angezeigte Serie</source>
+        <translation>Serie visualizzata</translation>
+    </message>
+    <message>
+        <source>Mittelwert ± Standardabweichung, %1</source>
+        <translation>Media ± deviazione standard, %1</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Andamento delle medie su %1 serie</translation>
+    </message>
+    <message>
+        <source>Zeiger auf einen Punkt: Name der Serie</source>
+        <translation>Posare il puntatore su un punto per il nome della serie</translation>
+    </message>
+    <message>
+        <source>Serie %1: %2</source>
+        <translation>Serie %1: %2</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht erzeugt werden</source>
+        <translation>Impossibile creare l&apos;immagine</translation>
+    </message>
+    <message>
+        <source>Diagramm als SVG speichern</source>
+        <translation>Salva il grafico come SVG</translation>
+    </message>
+    <message>
+        <source>Diagramm als PNG speichern</source>
+        <translation>Salva il grafico come PNG</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>Immagine SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>Immagine PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Diagramm gespeichert: %1</source>
+        <translation>Grafico salvato: %1</translation>
+    </message>
+    <message>
+        <source>Diagramm nicht gespeichert: %1</source>
+        <translation>Grafico non salvato: %1</translation>
+    </message>
+</context>
 </TS>

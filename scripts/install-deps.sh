@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-pdf-dev libqt6svg6 qt6-translations-l10n
+  qt6-charts-dev libqt6charts6 libqt6opengl6-dev qt6-svg-dev
   libcjson-dev
   libgl-dev
   fonts-dejavu-core
@@ -13,6 +14,7 @@ PACKAGES=(
   dpkg-dev desktop-file-utils
   clang libclang-rt-dev
   tftpd-hpa curl
+  rst2pdf
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -45,6 +45,7 @@ QT_END_NAMESPACE
 
 class QProgressBar;
 class RecentFiles;
+class SeriesChartWindow;
 namespace krv { struct SeriesExportInfo; }
 
 // Where the tool reaches the instrument and listens for it. The shipped tool
@@ -97,6 +98,17 @@ public slots:
 
 private slots:
     void on_tabWidget_currentChanged(int index);
+
+    // ---- help viewer ----
+    void open(const QUrl &docLocation);
+    void pageSelected(int page);
+    void bookmarkSelected(const QModelIndex &index);
+    void searchResultSelected(const QModelIndex &current, const QModelIndex &previous);
+    void on_toolButtonZoomIn_clicked();
+    void on_toolButtonZoomOut_clicked();
+    void on_toolButtonNext_clicked();
+    void on_toolButtonPrevious_clicked();
+    void on_thumbnailsView_clicked(const QModelIndex &index);
 
     // ---- device link and connection panel ----
     void readTcpData();
@@ -206,6 +218,11 @@ private:
     bool serieWriteTxtFile();
     krv::SeriesExportInfo seriesExportInfo() const;  // units and instrument identity for the exports
 
+    // ---- series charts ----
+    void setupSeriesCharts();
+    void showSeriesCharts();
+    void refreshSeriesCharts();  // the block, the shown series or the unit changed
+
     // ---- firmware (images and transfer) ----
     bool openBinFile();
     bool openFirmwareImage();           // image branch of openFile
@@ -290,6 +307,7 @@ private:
     // series
     sSerieBlock m_series{};
     bool m_pushStored = false;  // the last pushed document stored a series
+    SeriesChartWindow *m_seriesCharts = nullptr;  // created on first use
 
     // firmware
     const int m_TFTP_PORT;

@@ -28,7 +28,7 @@ namespace {
 // The running count and the progress bar are redrawn at most this often:
 // painting them for each of up to 4,097 blocks would cost more than the
 // transfer itself.
-constexpr int kProgressIntervalMs = 50;
+constexpr int kProgressIntervalMs = 200;
 
 const QString kButtonComplete = QStringLiteral("background-color: rgb(143, 240, 164)");
 const QString kButtonIncomplete = QStringLiteral("background-color: rgb(154, 153, 150)");
@@ -46,11 +46,19 @@ QString withNumbers(QString text, std::initializer_list<qint64> numbers)
 }
 
 // IPv4 senders arrive on the dual-stack socket as mapped IPv6 addresses.
+// The text of the last address is kept: every acknowledgement of a transfer
+// comes from the same one.
 krv::TftpPeer peerOf(const QHostAddress &address, quint16 port)
 {
-    bool v4 = false;
-    const quint32 ip4 = address.toIPv4Address(&v4);
-    return krv::TftpPeer{v4 ? QHostAddress(ip4).toString() : address.toString(), port};
+    static QHostAddress lastAddress;
+    static QString lastText;
+    if (address != lastAddress || lastText.isEmpty()) {
+        bool v4 = false;
+        const quint32 ip4 = address.toIPv4Address(&v4);
+        lastText = v4 ? QHostAddress(ip4).toString() : address.toString();
+        lastAddress = address;
+    }
+    return krv::TftpPeer{lastText, port};
 }
 
 QHostAddress instrumentAddress(const QString &text)
@@ -261,7 +269,8 @@ void MainWindow::startUpdate(int image)
         failUpdateStart(tr("Firmware File %1 kann nicht gelesen werden.").arg(QString::fromLatin1(m_Name)));
         return;
     }
-    if (krv::checkImage(bytes) != krv::ImageCheck::Ok || krv::fingerprint(bytes) != m_checked[image - 1]) {
+    // The fingerprint was taken of a file that passed the check.
+    if (krv::fingerprint(bytes) != m_checked[image - 1]) {
         qDebug() << "tftp image changed since it was checked:" << m_full;
         failUpdateStart(tr("Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.")
                             .arg(QString::fromLatin1(m_Name)));

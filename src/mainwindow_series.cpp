@@ -117,6 +117,7 @@ void MainWindow::on_spinBoxSerie_valueChanged(int value)
     ui->label_Max_Epot->setText(d.epotMax);
     ui->label_Min_Ekin->setText(d.ekinMin);
     ui->label_Max_Ekin->setText(d.ekinMax);
+    refreshSeriesCharts();
 }
 
 void MainWindow::on_pushButtonGetSeries_3_clicked()
@@ -254,6 +255,7 @@ bool MainWindow::parseSeries(eFileSource src)
     ui->label_NbSer->setText(QString::number(r.stored));
     if (r.stored > 0)
         on_spinBoxSerie_valueChanged(1);
+    refreshSeriesCharts();
 
     QString status = src == SOURCE_NET ? tr("Serien über Netzwerk") : tr("Serien von") + source;
     if (r.dropped > 0) {

@@ -104,6 +104,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     ui->spinBoxSerie->setValue(1);
     ui->label_NbSer->setText(QStringLiteral("0"));
     ui->checkBoxSeriesLoaded_2->setChecked(false);
+    setupSeriesCharts();
 
     // 11. network-tab log
     ui->textEdit->clear();

@@ -1,10 +1,14 @@
 #include "firmware.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
 #include <QtEndian>
 #include <cstring>
 
 namespace krv {
+
+namespace {
+constexpr size_t kFingerprintSeed = 0x4b5256;   // any fixed value; hashes are only compared in one run
+}
 
 updateheader_t decodeImageHeader(const QByteArray &bytes)
 {
@@ -84,7 +88,7 @@ ImageFingerprint fingerprint(const QByteArray &file)
 {
     ImageFingerprint f;
     f.size = file.size();
-    f.digest = QCryptographicHash::hash(file, QCryptographicHash::Sha1);
+    f.hash = qHash(file, kFingerprintSeed);
     return f;
 }
 

@@ -46,12 +46,13 @@ int versionFromBaseName(const QString &baseName);
 // patch = v % 256.
 QString convertVersion(int v);
 
-// What tells an image apart from a changed copy of itself: its size and a
-// digest of all its bytes, header included.
+// What tells an image apart from a changed copy of itself within one run of
+// the tool: its size and a hash of all its bytes, header included. (Meant to
+// notice a file replaced or rewritten on disk, not to stand up to forgery.)
 struct ImageFingerprint {
     qint64 size = -1;
-    QByteArray digest;
-    bool operator==(const ImageFingerprint &o) const { return size == o.size && digest == o.digest; }
+    size_t hash = 0;
+    bool operator==(const ImageFingerprint &o) const { return size == o.size && hash == o.hash; }
     bool operator!=(const ImageFingerprint &o) const { return !(*this == o); }
 };
 ImageFingerprint fingerprint(const QByteArray &file);

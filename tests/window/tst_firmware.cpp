@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -341,6 +342,7 @@ private slots:
         rig.press();
         QCOMPARE(rig.status(), QStringLiteral("Update Files müssen erst geladen werden."));
         QVERIFY(rig.tftp.requestedNames().isEmpty());
+        QVERIFY(!rig.find<QTextEdit>("textEdit")->toPlainText().contains(QStringLiteral("Server beendet.")));
     }
 
     void updateAndRestart()
@@ -350,6 +352,8 @@ private slots:
         QVERIFY(rig.chooseSet());
         auto *bar = rig.find<QProgressBar>("progressBarNet");
         rig.press();
+        // The remote receiver is stopped before anything is sent.
+        QCOMPARE(rig.find<QTextEdit>("textEdit")->toPlainText(), QStringLiteral("Server beendet."));
         QVERIFY(rig.imageWritten());
         QCOMPARE(rig.status(), kDone1);
         QCOMPARE(bar->value(), 100);

@@ -1,0 +1,150 @@
+// krv-screenshots: draws the four tabs of the main window as an operator sees
+// them and writes them as PNG pictures for the manual and the README.
+//
+//   krv-screenshots <folder>
+//
+// The window runs offscreen with its own temporary settings store (instrument
+// address 127.0.0.1) against the built-in instrument simulator with sample
+// data on free loopback ports, so nothing outside this machine is contacted
+// and the user's own preferences stay untouched.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTranslator>
+
+#include "krvsimulator.h"
+#include "krvtestenv.h"
+#include "mainwindow.h"
+
+namespace {
+
+template<typename T>
+T *widget(MainWindow &w, const char *name)
+{
+    T *found = w.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("widget %s missing", name);
+    return found;
+}
+
+// Runs the event loop until done() holds or timeoutMs passes.
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// A moment of event processing for pictures that arrive from worker threads.
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        QTextStream(stderr) << "usage: krv-screenshots <folder>\n";
+        return 2;
+    }
+    const QDir out(args.at(1));
+    if (!QDir().mkpath(out.absolutePath())) {
+        QTextStream(stderr) << "krv-screenshots: cannot create " << out.absolutePath() << "\n";
+        return 1;
+    }
+
+    krvtest::IsolatedSettings settings;  // loopback address, temporary store
+    {
+        // The remote folder as an operator on the instrument's PC would have it;
+        // the pictures take nothing from series pushes, so it is never written.
+        QSettings s;
+        s.setValue(QStringLiteral("csv_path"), QStringLiteral("C:/KRV/Serien"));
+    }
+    QTranslator german;
+    if (german.load(QStringLiteral(":/lang/qml_de.qm")))
+        QCoreApplication::installTranslator(&german);
+
+    KrvSimulator sim;
+    sim.setVersion(0x2119);
+    sim.setSerialNumber("KRV-0815");
+    sim.useSampleSeries(12, 10);
+    if (!sim.start()) {
+        QTextStream(stderr) << "krv-screenshots: the simulator did not start\n";
+        return 1;
+    }
+
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort(), 3000));
+    applyWindowIdentity(w);
+    w.resize(1080, 755);
+    w.show();
+    settle(200);
+
+    auto *tabs = widget<QTabWidget>(w, "tabWidget");
+
+    // Configuration tab with the instrument's configuration downloaded.
+    tabs->setCurrentIndex(0);
+    widget<QPushButton>(w, "pushButtonGetSettings_2")->click();
+    waitFor([&]() { return widget<QCheckBox>(w, "checkBoxSettingsLoaded_2")->isChecked(); });
+    tabs->setCurrentIndex(0);
+    settle(200);
+    const QString shots[4] = {QStringLiteral("tab_config.png"), QStringLiteral("tab_series.png"),
+                              QStringLiteral("tab_network.png"), QStringLiteral("tab_help.png")};
+    bool ok = w.grab().save(out.filePath(shots[0]));
+
+    // Series tab with the stored series downloaded, the third one shown.
+    tabs->setCurrentIndex(1);
+    widget<QPushButton>(w, "pushButtonGetSeries_2")->click();
+    waitFor([&]() { return widget<QCheckBox>(w, "checkBoxSeriesLoaded_2")->isChecked(); });
+    tabs->setCurrentIndex(1);
+    widget<QSpinBox>(w, "spinBoxSerie")->setValue(3);
+    settle(200);
+    ok = w.grab().save(out.filePath(shots[1])) && ok;
+
+    // Network tab as it looks after the version query.
+    tabs->setCurrentIndex(2);
+    settle(800);
+    ok = w.grab().save(out.filePath(shots[2])) && ok;
+
+    // Help tab with the manual and a search for a word.
+    tabs->setCurrentIndex(3);
+    auto *search = widget<QLineEdit>(w, "searchLineEdit");
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("Verbindungslampe"));
+    settle(1500);
+    // The first hit of the chapter on getting started, chosen in the list.
+    auto *hits = widget<QListView>(w, "searchResultsView");
+    for (int row = 0; row < hits->model()->rowCount(); ++row) {
+        if (hits->model()->index(row, 0).data(256).toInt() >= 3) {  // page role
+            hits->setCurrentIndex(hits->model()->index(row, 0));
+            break;
+        }
+    }
+    settle(1500);
+    ok = w.grab().save(out.filePath(shots[3])) && ok;
+
+    for (const QString &name : shots)
+        QTextStream(stdout) << out.filePath(name) << "\n";
+    return ok ? 0 : 1;
+}
