@@ -15,7 +15,7 @@ BUILD=${KRV_FUZZ_BUILD_DIR:-build-fuzz}
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ > /dev/null
 fi
-cmake --build "$BUILD" -j "$(nproc)" > "$BUILD.log" 2>&1 || { cat "$BUILD.log"; exit 2; }
+cmake --build "$BUILD" -j "$(nproc)" > "$BUILD/fuzz-build.log" 2>&1 || { cat "$BUILD/fuzz-build.log"; exit 2; }
 
 # Test fixtures that seed a target besides its own fuzz/corpus/<target>.
 fixtures_for() {

@@ -45,7 +45,9 @@ QUrl locateManual(const QUrl &location)
     const QString name = location.toLocalFile();
     if (name.isEmpty() || QDir::isAbsolutePath(name))
         return location;
-    const QStringList folders = {QDir::currentPath(), QCoreApplication::applicationDirPath(),
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QStringList folders = {QDir::currentPath(), appDir,
+                                 QDir::cleanPath(appDir + QStringLiteral("/" KRV_HELP_RELDIR)),
                                  QStringLiteral(KRV_HELP_DATADIR)};
     for (const QString &folder : folders) {
         if (folder.isEmpty())
