@@ -5,6 +5,9 @@
 # fails the test that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler cache entries are keyed on paths relative to the tree, so a fresh
+# clone in another folder reuses them.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 bash scripts/install-deps.sh
 BUILD_DIR=${KRV_ASAN_BUILD_DIR:-build-asan}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRV_SANITIZE=ON
