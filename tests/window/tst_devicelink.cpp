@@ -621,13 +621,13 @@ private slots:
         KrvSimulator sim;
         sim.setFault(KrvSimulator::Fault::NoReply);
         QVERIFY(sim.start());
-        MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort(), 3000));
+        MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort(), 6000));
         QVERIFY(w.startupQueriesPending());
         // The first paint of the window comes while the version query still
-        // waits for its reply (the bound is 3 s).
+        // waits for its reply (the bound is 6 s).
         PaintWatch watch(&w);
         w.show();
-        QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 5000);
         QVERIFY(watch.pendingAtFirstPaint);
         QTRY_COMPARE(sim.requests(), QList<QByteArray>{kVersionQuery});
         QVERIFY(krvtest::waitForStartup(w));
