@@ -94,14 +94,7 @@ int main(int argc, char *argv[])
 
     // A private settings store whose instrument address is loopback.
     QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    {
-        QSettings s;
-        s.clear();
-        s.setValue(QStringLiteral("ip_addr"), QStringLiteral("127.0.0.1"));
-        s.setValue(QStringLiteral("csv_path"), settingsDir.path());
-    }
+    bench::isolateSettings(settingsDir.path(), settingsDir.path());
 
     QThread simThread;
     auto *sim = new KrvSimulator;

@@ -35,19 +35,6 @@ namespace {
 constexpr int kSeries = 200;
 constexpr int kChunk = 512;
 
-void isolateSettings(const QString &dir, const QString &remoteDir)
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("vask"));
-    QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
-    QSettings s;
-    s.clear();
-    s.setValue(QStringLiteral("ip_addr"), QStringLiteral("127.0.0.1"));
-    s.setValue(QStringLiteral("csv_path"), remoteDir);
-    s.sync();
-}
-
 quint16 freePort()
 {
     QTcpServer probe;
@@ -132,7 +119,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir settingsDir;
     QTemporaryDir remoteDir;
-    isolateSettings(settingsDir.path(), remoteDir.path());
+    bench::isolateSettings(settingsDir.path(), remoteDir.path());
 
     QList<QByteArray> docs;
     for (int i = 0; i < kSeries; ++i)

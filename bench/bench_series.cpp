@@ -46,21 +46,6 @@ namespace {
 
 double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
-// A private settings store whose instrument address is loopback, so the
-// window's start-up query never leaves the machine.
-void isolateSettings(const QString &dir)
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("vask"));
-    QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
-    QSettings s;
-    s.clear();
-    s.setValue(QStringLiteral("ip_addr"), QStringLiteral("127.0.0.1"));
-    s.setValue(QStringLiteral("csv_path"), dir);
-    s.sync();
-}
-
 // Endpoints on a loopback port nobody listens on.
 KrvEndpoints closedEndpoints()
 {
@@ -85,7 +70,7 @@ int main(int argc, char **argv)
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     QTemporaryDir settingsDir, out;
-    isolateSettings(settingsDir.path());
+    bench::isolateSettings(settingsDir.path(), settingsDir.path());
     MainWindow window(nullptr, closedEndpoints());
     window.show();
     auto *spin = window.findChild<QSpinBox *>(QStringLiteral("spinBoxSerie"));
