@@ -34,8 +34,8 @@
 class KrvTestProbe
 {
 public:
-    static bool imageDone(const MainWindow &w) { return w.put_finished_flag; }
-    static bool running(const MainWindow &w) { return w.put_running_flag; }
+    static bool imageDone(const MainWindow &w) { return w.m_firmware->imageDone(); }
+    static bool running(const MainWindow &w) { return w.m_firmware->running(); }
 };
 
 namespace {

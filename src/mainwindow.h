@@ -1,6 +1,11 @@
 #pragma once
-// The one window of the tool. It owns the state of every subsystem; its
-// member functions are spread over one source file per subsystem:
+// The one window of the tool. It owns the subsystem objects that hold the
+// sockets, timers and transfers (src/device/):
+//   m_link      DeviceLink      requests to the instrument, block transfers
+//   m_push      PushServer      series pushed by the instrument in remote mode
+//   m_firmware  FirmwareUpdate  TFTP write of the three images, restart watch
+// and shows what they report. Its member functions are spread over one
+// source file per subsystem:
 //   mainwindow_shell.cpp      start-up, frame, preferences, file commands
 //   mainwindow_devicelink.cpp request/reply exchange and connection panel
 //   mainwindow_remote.cpp     server for series pushed by the instrument
@@ -11,7 +16,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QHash>
@@ -20,13 +24,16 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPixmap>
-#include <QSet>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 #include "devicelink.h"
 #include "firmware.h"
+#include "firmwareupdate.h"
+#include "pushserver.h"
 #include "protocol.h"
 #include "records.h"
 #include "tftp.h"
@@ -35,8 +42,6 @@
 QT_BEGIN_NAMESPACE
 namespace Ui { class MainWindow; }
 class QTcpSocket;
-class QTcpServer;
-class QUdpSocket;
 class QTimer;
 class QFileDialog;
 class QPdfDocument;
@@ -75,6 +80,8 @@ public:
     // The start-up questions to the instrument go out from the event loop
     // once the window is up; true until their replies (or failures) are in.
     bool startupQueriesPending() const { return m_startupPending; }
+    // Requests to the instrument not yet ended (each ends by itself, bounded).
+    bool linkBusy() const { return m_link && m_link->running() > 0; }
 
     // Preference keys.
     static constexpr QLatin1StringView settingsDir{"WorkingDir"};
@@ -184,25 +191,29 @@ private:
     // ---- shell ----
     void readSettings();
     void saveSettings();
-    void sendQuery(uint8_t cmd);        // single query to the instrument itself
-    void queryVersionThenSerial();
+    LinkOperation *sendQuery(uint8_t cmd);   // single query to the instrument itself
+    void queryVersionThenSerial(std::function<void()> then = nullptr);
     void startupQueries();
+    bool refuseWhileBusy(const QString &what);   // true: refused, the status bar says why
 
     // ---- device link ----
     void setupDeviceLink();
     void getServer(ipheader_t *hdr, char *payload);
+    LinkOperation *startExchange(const ipheader_t &hdr, const QByteArray &payload);
     int setPayloadFromJson(ipvalue v);
-    bool runDownload(ipheader_t *hdr, const QByteArray &framePayload);
-    void showLinkFailure(DeviceLink::Failure reason);
+    void startDownload(const ipheader_t &hdr, const QByteArray &framePayload);
+    void downloadFinished(LinkOperation *op);
+    void startUpload(const ipheader_t &hdr, const QByteArray &framePayload);
+    void uploadFinished(LinkOperation *op);
+    void showLinkFailure(DeviceLink::Failure reason, const QString &host);
     void showUploadSent();
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
 
     // ---- remote series receiver ----
-    bool isInstrumentPeer(const QHostAddress &peer) const;
-    void releasePushConnection(QTcpSocket *socket);
-    void takePushedSeries(const QByteArray &file);
-    void detachPushConnections();      // the window is going: connections report nothing more
+    void setupPushServer();
+    void sendRemoteCommand();
+    void takePushedSeries(const QByteArray &file, PushServer::Saved saved, const QString &path);
 
     // ---- configuration ----
     bool openJsonFile(eFileSource src);
@@ -228,15 +239,16 @@ private:
     bool openFirmwareImage();           // image branch of openFile
     QString convertVersion(int v) const { return krv::convertVersion(v); }
     void chooseImage(const QString &filter);
+    void setupFirmwareUpdate();
+    FirmwareUpdate::ImageSet chosenImages() const;
     void startUpdate(int image);
     void stopUpdate(bool unused = false);
     void sendWriteReqMsg(const char *name);
     void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port);
     void sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port);
-    void handleTftpStep(const krv::TftpStep &step);
-    void receiveData(const QByteArray &packet, const QHostAddress &peer, quint16 port);
-    void failUpdateStart(const QString &message);
-    void sendTftp(const QByteArray &datagram, const krv::TftpPeer &to);
+    void showFirmwareFailure(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
+                             const QString &message);
+    void showRestartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expected);
 
     // ---- help viewer ----
     void setupHelpViewer();
@@ -261,20 +273,20 @@ private:
     QFile *m_file = nullptr;
     qint64 m_fsize = 0;
     QByteArray m_jsonFile;
-    QByteArray m_binFile;
 
-    // device link; the exchanges, transfers and the upload's cursor live in m_link
+    // device link (DeviceLink holds the exchanges, their sockets and the
+    // upload's cursor; each running transfer is one LinkOperation)
     const int m_PORT;
     DeviceLink *m_link = nullptr;
+    QPointer<LinkOperation> m_configDownload;
+    QPointer<LinkOperation> m_seriesDownload;
+    QPointer<LinkOperation> m_configUpload;
     QString m_ip_addr;
     bool m_ip_received = false;
     ipheader_t m_iphdr{};
     char m_payload[1025]{};
-    krv::Reply m_lastReply;       // the reply readTcpData acts on
-    qint64 m_fmax = 0;            // bytes of the last upload in all
     QByteArray m_ipFileCfg;
     QByteArray m_ipFileSer;
-    bool m_versionReceived = false;
     QString m_fwVersion;
     char m_serialNumber[16]{};
     int serieFileReceived = 0;
@@ -282,17 +294,11 @@ private:
     QTimer *m_progressPace = nullptr;
     QHash<QProgressBar *, int> m_pendingProgress;
 
-    // remote series receiver
+    // remote series receiver (PushServer holds the listener, the
+    // connections and the pushed-connection state)
     const int m_echoServerport;
-    QTcpServer *Server = nullptr;
-    bool m_serverIsOpen = false;
+    PushServer *m_push = nullptr;
     bool m_remote = false;
-    QTcpSocket *m_ServerSocket = nullptr;
-    QSet<QTcpSocket *> connection_set;
-    int svrState = 0;
-    int serieFileLen = 0;
-    int serieFileRemain = 0;
-    QByteArray seriefileArray;
     QString put_filePath;
 
     // configuration
@@ -309,37 +315,16 @@ private:
     bool m_pushStored = false;  // the last pushed document stored a series
     SeriesChartWindow *m_seriesCharts = nullptr;  // created on first use
 
-    // firmware
+    // firmware: the set chosen on the tab (FirmwareUpdate holds the socket,
+    // the timer, the stages and its own copy of the set while it runs)
     const int m_TFTP_PORT;
-    QHostAddress tftpServer;
+    FirmwareUpdate *m_firmware = nullptr;
     updateheader_t m_header{};
-    QByteArray m_binheader;
     QByteArray m_fileName_f1, m_fileName_f2, m_fileName_f3;   // base names, Latin-1
     QString m_filefull_f1, m_filefull_f2, m_filefull_f3;
     krv::ImageFingerprint m_binFingerprint;     // of the file openBinFile read last
     krv::ImageFingerprint m_checked[3];         // of images 1, 2, 3 as checked
-    QByteArray m_Name;
-    QString m_full;
-    QFile sFile;                                // the image being sent, read whole at its start
-    QByteArray m_sendImage;                     // its bytes, handed to the write session
-    krv::TftpWriteSession m_tftp;
-    QFile *rFile = nullptr;                     // receive side: never opened by this tool
-    int m_krvResetCnt = 0;
-    bool m_restartQueryWaiting = false;         // a version query of the restart watch is out
-    QElapsedTimer m_progressShown;              // when the transfer's progress was last shown
     quint8 m_binStatus = 0;
-    quint8 m_binUpdate = 0;
-    bool m_checkTimeout = false;
-    int m_timecounter = 0;
-    qint64 recv_data_bytes = 0;
-    qint64 send_data_bytes = 0;
-    qint64 send_file_size = 0;
-    quint16 wrq_block_no = 0;
-    bool put_finished_flag = false;
-    bool put_running_flag = false;
-    char recvData[1024]{};
-    QUdpSocket *udpSocketClient = nullptr;
-    QTimer *m_timer = nullptr;
 
     // help viewer
     QString m_helpFile;

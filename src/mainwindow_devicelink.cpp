@@ -31,12 +31,6 @@ void MainWindow::setupDeviceLink()
     s.connectTimeoutMs = m_endpoints.connectTimeoutMs;
     s.replyTimeoutMs = m_endpoints.replyTimeoutMs;
     m_link = new DeviceLink(s, this);
-    connect(m_link, &DeviceLink::replyReceived, this, [this](const krv::Reply &reply) {
-        m_ip_received = true;
-        m_lastReply = reply;
-        readTcpData();
-    });
-    connect(m_link, &DeviceLink::failed, this, &MainWindow::showLinkFailure);
     connect(m_link, &DeviceLink::downloadBlock, this, [this](uint8_t device, uint8_t value, int) {
         if (device == krv::DEV_SERIES && krv::downloadStep(value) == krv::DownloadStep::Next) {
             serieFileReceived = krv::seriesProgressAfterNext(serieFileReceived);
@@ -45,7 +39,6 @@ void MainWindow::setupDeviceLink()
     });
     connect(m_link, &DeviceLink::uploadProgress, this,
             [this](qint64 sent, qint64) { paceProgress(ui->progressBarNet, int(sent)); });
-    connect(m_link, &DeviceLink::uploadSent, this, &MainWindow::showUploadSent);
 
     m_progressPace = new QTimer(this);
     m_progressPace->setSingleShot(true);
@@ -55,37 +48,60 @@ void MainWindow::setupDeviceLink()
 
 void MainWindow::getServer(ipheader_t *hdr, char *payload)
 {
-    m_link->setHost(m_ip_addr);
-    m_ip_received = false;
+    // Starts the request and returns; what it brings is shown when it ends.
     const QByteArray framePayload(payload ? payload : "");
-    bool answered = false;
     const bool download = hdr->cmd == krv::CMD_DOWNLOAD && hdr->value == IP_VALUE_ON
                           && (hdr->device == krv::DEV_CONFIG || hdr->device == krv::DEV_SERIES);
-    if (download) {
-        answered = runDownload(hdr, framePayload);
-    } else if (hdr->cmd == krv::CMD_UPLOAD && hdr->device == krv::DEV_CONFIG && m_link->uploadPrepared()
-               && !m_link->uploadRunning()) {
-        const DeviceLink::Upload u = m_link->upload(*hdr, framePayload);
-        // The shared header and payload persist as the last frame left them.
-        *hdr = u.lastHeader;
-        if (payload)
-            qstrncpy(payload, u.lastPayload.constData(), krv::kPayloadBufSize);
-        answered = u.failure == DeviceLink::Failure::None;
-    } else {
-        answered = m_link->exchange(*hdr, framePayload).answered;
-    }
-    flushProgress();
-    // Requests that ran inside this one's waits have set it for themselves.
-    m_ip_received = answered;
+    if (download)
+        startDownload(*hdr, framePayload);
+    else if (hdr->cmd == krv::CMD_UPLOAD && hdr->device == krv::DEV_CONFIG && m_link->uploadPrepared()
+             && !m_link->uploadRunning())
+        startUpload(*hdr, framePayload);
+    else
+        startExchange(*hdr, framePayload);
 }
 
-bool MainWindow::runDownload(ipheader_t *hdr, const QByteArray &framePayload)
+LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray &payload)
 {
-    const uint8_t device = hdr->device;
-    const DeviceLink::Download d = m_link->download(*hdr, framePayload);
+    m_link->setHost(m_ip_addr);
+    LinkOperation *op = m_link->exchange(hdr, payload);
+    connect(op, &LinkOperation::finished, this, [this, op]() {
+        const DeviceLink::Result &r = op->result();
+        // A reply from the instrument that was asked before the address
+        // changed ends its request and shows nothing of the old instrument.
+        const bool current = op->host() == m_ip_addr;
+        if (r.answered) {
+            if (current) {
+                m_ip_received = true;
+                readTcpData();
+            }
+        } else if (r.failure != DeviceLink::Failure::Cancelled) {
+            if (current)
+                m_ip_received = false;
+            showLinkFailure(r.failure, op->host());
+        }
+    });
+    return op;
+}
+
+void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePayload)
+{
+    m_link->setHost(m_ip_addr);
+    LinkOperation *op = m_link->download(hdr, framePayload);
+    (hdr.device == krv::DEV_CONFIG ? m_configDownload : m_seriesDownload) = op;
+    connect(op, &LinkOperation::finished, this, [this, op]() { downloadFinished(op); });
+}
+
+void MainWindow::downloadFinished(LinkOperation *op)
+{
+    const DeviceLink::Download &d = op->downloadResult();
+    const uint8_t device = op->request().device;
     if (d.failure == DeviceLink::Failure::Busy)
-        return false;
-    hdr->value = d.lastHeader.value;
+        return;   // refused: the running download goes on
+    m_iphdr.value = d.lastHeader.value;
+    flushProgress();
+    if (op->host() == m_ip_addr)
+        m_ip_received = d.failure == DeviceLink::Failure::None;
     switch (d.end) {
     case DeviceLink::DownloadEnd::Complete:
         m_iphdr.value = IP_VALUE_MAX;
@@ -93,7 +109,7 @@ bool MainWindow::runDownload(ipheader_t *hdr, const QByteArray &framePayload)
             m_ipFileCfg = d.document;
             if (openJsonFile(SOURCE_NET)) {
                 ui->label_status->setText(QStringLiteral("Konfiguration geladen. "));
-                ui->plainTextIpAddress->setPlainText(m_ip_addr);
+                ui->plainTextIpAddress->setPlainText(op->host());
                 KRV_DEBUG << "JSN: switch to settings tab";
                 ui->tabWidget->setCurrentIndex(0);
             }
@@ -112,16 +128,73 @@ bool MainWindow::runDownload(ipheader_t *hdr, const QByteArray &framePayload)
             ui->plainTextSerieFile->setPlainText(tr("Keine Serien verfügbar!"));
         }
         break;
-    case DeviceLink::DownloadEnd::Failed:
-        // Nothing half arrived is parsed.
+    case DeviceLink::DownloadEnd::Failed: {
+        // Nothing half arrived is taken over.
+        QProgressBar *bar = device == krv::DEV_SERIES ? ui->progressBarNetLoad : nullptr;
+        if (bar) {
+            m_pendingProgress.remove(bar);
+            bar->setValue(0);
+        }
+        QString text;
+        if (d.failure == DeviceLink::Failure::Cancelled)
+            text = tr("Übertragung abgebrochen: nichts übernommen.");
+        else if (d.failure == DeviceLink::Failure::TooLarge)
+            text = tr("Übertragung abgebrochen: das Dokument ist zu groß!");
+        else if (d.blocks > 0 || d.failure == DeviceLink::Failure::Stalled)
+            text = tr("Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.").arg(d.blocks);
+        else if (d.failure != DeviceLink::Failure::None)
+            showLinkFailure(d.failure, op->host());
+        if (!text.isEmpty()) {
+            ui->label_status->setText(text);
+            statusBar()->showMessage(text);
+        }
         break;
     }
-    return d.failure == DeviceLink::Failure::None;
+    }
+}
+
+void MainWindow::startUpload(const ipheader_t &hdr, const QByteArray &framePayload)
+{
+    m_link->setHost(m_ip_addr);
+    LinkOperation *op = m_link->upload(hdr, framePayload);
+    m_configUpload = op;
+    connect(op, &LinkOperation::finished, this, [this, op]() { uploadFinished(op); });
+}
+
+void MainWindow::uploadFinished(LinkOperation *op)
+{
+    const DeviceLink::Upload &u = op->uploadResult();
+    if (u.failure == DeviceLink::Failure::Busy)
+        return;
+    // The shared header and payload persist as the last frame left them.
+    m_iphdr = u.lastHeader;
+    qstrncpy(m_payload, u.lastPayload.constData(), krv::kPayloadBufSize);
+    flushProgress();
+    if (op->host() == m_ip_addr)
+        m_ip_received = u.failure == DeviceLink::Failure::None;
+    if (u.end == DeviceLink::UploadEnd::Complete && u.closingAnswered) {
+        showUploadSent();
+        return;
+    }
+    // Anything short of the instrument's answer to the closing frame is no
+    // success: the instrument stores the document only then.
+    const QString text = u.failure == DeviceLink::Failure::Cancelled
+                             ? tr("Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen.")
+                             : tr("Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.");
+    m_pendingProgress.remove(ui->progressBarNet);
+    ui->progressBarNet->setValue(0);
+    ui->checkBoxSettingsSaved->setChecked(false);
+    ui->label_status->setText(text);
+    if (u.framesAnswered == 0 && u.failure != DeviceLink::Failure::None
+        && u.failure != DeviceLink::Failure::Cancelled)
+        showLinkFailure(u.failure, op->host());
+    else
+        statusBar()->showMessage(text);
 }
 
 void MainWindow::readTcpData()
 {
-    const krv::Reply &r = m_lastReply;
+    const krv::Reply &r = m_link->lastReply();
     switch (r.cmd) {
     case krv::CMD_LAMP:
         KRV_DEBUG << "IP time" << r.value;
@@ -135,7 +208,6 @@ void MainWindow::readTcpData()
         KRV_DEBUG << "IP version" << Qt::hex << v << Qt::dec;
         m_fwVersion = krv::versionText(v);
         ui->labelVersionKRV->setText(tr("Version: ") + m_fwVersion);
-        m_versionReceived = true;
         break;
     }
     case krv::CMD_SERIAL: {
@@ -144,7 +216,7 @@ void MainWindow::readTcpData()
         std::memset(m_serialNumber, 0, sizeof m_serialNumber);
         std::memcpy(m_serialNumber, serial.constData(), size_t(serial.size()));
         ui->labelConnectOnOff->setPixmap(pixmapOn);
-        statusBar()->showMessage(tr("IP ") + m_link->host() + tr(" Verbindung hergestellt."));
+        statusBar()->showMessage(tr("IP ") + m_ip_addr + tr(" Verbindung hergestellt."));
         break;
     }
     default:
@@ -154,16 +226,15 @@ void MainWindow::readTcpData()
     }
 }
 
-void MainWindow::showLinkFailure(DeviceLink::Failure reason)
+void MainWindow::showLinkFailure(DeviceLink::Failure reason, const QString &host)
 {
-    m_ip_received = false;
     if (reason == DeviceLink::Failure::TooLarge) {
         const QString text = tr("Übertragung abgebrochen: das Dokument ist zu groß!");
         ui->label_status->setText(text);
         statusBar()->showMessage(text);
         return;
     }
-    statusBar()->showMessage(tr("IP ") + m_link->host() + tr(" keine Verbindung, prüfe IP Adresse!"));
+    statusBar()->showMessage(tr("IP ") + host + tr(" keine Verbindung, prüfe IP Adresse!"));
 }
 
 void MainWindow::paceProgress(QProgressBar *bar, int value)
@@ -203,20 +274,18 @@ int MainWindow::setPayloadFromJson(ipvalue v)
         }
         m_link->prepareUpload(QByteArray(text));
         cJSON_free(text);
-        m_fmax = m_link->uploadTotal();
-        KRV_DEBUG << "Json File ON size" << m_fmax;
+        const qint64 total = m_link->uploadTotal();
+        KRV_DEBUG << "Json File ON size" << total;
         ui->progressBarNetLoad->setValue(0);
         ui->progressBarNetLoad->setRange(0, 100);
         ui->progressBarNet->setValue(0);
-        ui->progressBarNet->setRange(0, int(m_fmax));
+        ui->progressBarNet->setRange(0, int(total));
         size = m_link->nextUploadBlock(m_iphdr, m_payload);
         break;
     }
     case IP_VALUE_TOGGLE:
         size = m_link->nextUploadBlock(m_iphdr, m_payload);
         KRV_DEBUG << "Json File send size" << size << "Json File TOGGLE remain" << m_link->uploadRemaining();
-        if (m_link->uploadPrepared() && m_link->uploadRemaining() == 0 && m_iphdr.device == krv::DEV_CONFIG)
-            showUploadSent();
         break;
     case IP_VALUE_MAX:
     default:
@@ -242,28 +311,32 @@ void MainWindow::on_plainTextIp_textChanged()
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
     if (m_ip_addr.contains(lineBreaks)) {
         // Enter confirms the address: take it without the break and test it.
+        // Requests still running keep the address they started with.
         m_ip_addr.remove(lineBreaks);
         ui->plainTextIp->setPlainText(m_ip_addr);
         ui->labelConnectOnOff->setPixmap(pixmapOff);
-        krv::setRequest(m_iphdr, krv::CMD_SERIAL, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
-        getServer(&m_iphdr, m_payload);
-        krv::setRequest(m_iphdr, krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
-        getServer(&m_iphdr, m_payload);
+        LinkOperation *serial = sendQuery(krv::CMD_SERIAL);
+        connect(serial, &LinkOperation::finished, this, [this]() { sendQuery(krv::CMD_VERSION); });
     }
     KRV_DEBUG << "IP changed to" << m_ip_addr;
 }
 
 void MainWindow::on_pushButtonConnect_clicked()
 {
-    krv::setRequest(m_iphdr, krv::CMD_SERIAL, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
-    getServer(&m_iphdr, m_payload);
+    sendQuery(krv::CMD_SERIAL);
+}
+
+bool MainWindow::refuseWhileBusy(const QString &what)
+{
+    const QString text = tr("%1 läuft noch: bitte warten, bis es beendet ist.").arg(what);
+    statusBar()->showMessage(text);
+    return true;
 }
 
 void MainWindow::on_pushButtonGetSettings_2_clicked()
 {
     if (m_link->downloadRunning(krv::DEV_CONFIG)) {
-        // Pressed inside its own download's wait: leave everything as it is.
-        KRV_DEBUG << "IP transfer already running, dev" << krv::DEV_CONFIG;
+        refuseWhileBusy(tr("Das Laden der Konfiguration"));
         return;
     }
     krv::setRequest(m_iphdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
@@ -279,9 +352,8 @@ void MainWindow::on_pushButtonSetSettings_2_clicked()
         return;
     }
     if (m_link->uploadRunning()) {
-        // This click came from inside the running upload's wait; a second
-        // one would interleave its blocks with the first.
-        KRV_DEBUG << "IP upload already running";
+        // A second upload would interleave its blocks with the first.
+        refuseWhileBusy(tr("Das Senden der Konfiguration"));
         return;
     }
     ui->label_status->setText(QStringLiteral(" "));

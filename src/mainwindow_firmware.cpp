@@ -1,11 +1,7 @@
 // Firmware images and their transfer: the three image choosers of the
-// network tab, the image branch of the Open command, and the TFTP write of
-// the three images followed by the watch for the instrument's restart.
-//
-// The write itself is krv::TftpWriteSession; this file moves its datagrams
-// through the UDP socket, feeds it the timer's ticks and shows what happened.
-// Each DATA block goes out as soon as the previous one is acknowledged; the
-// one-second timer only moves between images, resends and times out.
+// network tab, the image branch of the Open command, and what the window
+// shows of the update, which FirmwareUpdate runs (TFTP write of the three
+// images, then the watch for the instrument's restart).
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
@@ -13,22 +9,9 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHostInfo>
-#include <QLoggingCategory>
 #include <QStatusBar>
-#include <QUdpSocket>
-#include <cstring>
-
-// Lines written for each block go through their own category: switched off,
-// they cost nothing (plain debug lines are formatted even when not shown).
-Q_LOGGING_CATEGORY(lcTftp, "tftp")
 
 namespace {
-
-// The running count and the progress bar are redrawn at most this often:
-// painting them for each of up to 4,097 blocks would cost more than the
-// transfer itself.
-constexpr int kProgressIntervalMs = 200;
 
 const QString kButtonComplete = QStringLiteral("background-color: rgb(143, 240, 164)");
 const QString kButtonIncomplete = QStringLiteral("background-color: rgb(154, 153, 150)");
@@ -43,34 +26,6 @@ QString withNumbers(QString text, std::initializer_list<qint64> numbers)
         text.replace(at, 2, QString::number(n));
     }
     return text;
-}
-
-// IPv4 senders arrive on the dual-stack socket as mapped IPv6 addresses.
-// The text of the last address is kept: every acknowledgement of a transfer
-// comes from the same one.
-krv::TftpPeer peerOf(const QHostAddress &address, quint16 port)
-{
-    static QHostAddress lastAddress;
-    static QString lastText;
-    if (address != lastAddress || lastText.isEmpty()) {
-        bool v4 = false;
-        const quint32 ip4 = address.toIPv4Address(&v4);
-        lastText = v4 ? QHostAddress(ip4).toString() : address.toString();
-        lastAddress = address;
-    }
-    return krv::TftpPeer{lastText, port};
-}
-
-QHostAddress instrumentAddress(const QString &text)
-{
-    QHostAddress a(text.trimmed());
-    if (!a.isNull())
-        return a;
-    const QList<QHostAddress> found = QHostInfo::fromName(text.trimmed()).addresses();
-    for (const QHostAddress &f : found)
-        if (f.protocol() == QAbstractSocket::IPv4Protocol)
-            return f;
-    return found.isEmpty() ? QHostAddress() : found.first();
 }
 
 } // namespace
@@ -125,8 +80,6 @@ bool MainWindow::openBinFile()
         qDebug() << "Could not open bin file for size > 2MB";
         return false;
     }
-    m_binheader = all.left(krv::kImageHeaderSize);
-    m_binFile = all.mid(krv::kImageHeaderSize);
     if (all.size() < krv::kImageHeaderSize) {
         const QString text = tr("Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.").arg(all.size());
         qDebug() << "bin file shorter than its header:" << all.size();
@@ -134,7 +87,7 @@ bool MainWindow::openBinFile()
         statusBar()->showMessage(text);
         return false;
     }
-    m_header = krv::decodeImageHeader(m_binheader);
+    m_header = krv::decodeImageHeader(all.left(krv::kImageHeaderSize));
     quint32 sum = 0;
     const krv::ImageCheck check = krv::checkImage(all, &sum);
     qDebug() << "crc" << sum << "hdr " << m_header.crc;
@@ -156,7 +109,8 @@ bool MainWindow::openFirmwareImage()
     const bool ok = openBinFile();
     const QString versionText = convertVersion(krv::versionFromBaseName(baseName));
     if (ok) {
-        const krv::ImageNumber n = krv::imageNumberForPath(m_fileName);
+        // The file's own name decides its slot, not the folders above it.
+        const krv::ImageNumber n = krv::imageNumberForPath(baseName.toUtf8());
         if (n != krv::IMAGE_NONE) {
             static const char *const kLogNames[3] = {"FW1 image ", "FW2 image ", "LVGL image "};
             QByteArray *names[3] = {&m_fileName_f1, &m_fileName_f2, &m_fileName_f3};
@@ -177,7 +131,7 @@ bool MainWindow::openFirmwareImage()
         ui->checkBoxUpdateLoaded->setChecked(true);
         ui->pushButtonUpdate->setStyleSheet(kButtonComplete);
         ui->labelVersionUpdate->setText(versionText);
-        m_binUpdate = 0;
+        m_firmware->reset();   // a running update keeps its own set and stage
     } else {
         ui->checkBoxUpdateLoaded->setChecked(false);
         ui->pushButtonUpdate->setStyleSheet(kButtonIncomplete);
@@ -188,298 +142,165 @@ bool MainWindow::openFirmwareImage()
 
 // ---- transfer ---------------------------------------------------------------
 
+void MainWindow::setupFirmwareUpdate()
+{
+    FirmwareSettings fs;
+    fs.serverPort = quint16(m_TFTP_PORT);
+    fs.localPort = m_endpoints.tftpLocalPort;
+    fs.tickIntervalMs = m_endpoints.tickIntervalMs;
+    m_firmware = new FirmwareUpdate(m_link, fs, this);
+    connect(m_firmware, &FirmwareUpdate::imageProgress, this, [this](int image, qint64 sent, qint64 total) {
+        ui->label_status->setText(withNumbers(tr("file %d --- SendBytes : %d ---"), {image, sent}));
+        const float part = total > 0 ? float(sent) / float(total) : 1.0f;
+        ui->progressBarNet->setValue(int(1.0f + part * 100.0f));
+    });
+    connect(m_firmware, &FirmwareUpdate::imageComplete, this, [this](int image) {
+        if (image == 3)
+            ui->label_status->setText(tr("Update komplett, KRV wird geflasht und neu gestartet. Bitte warten..."));
+        else
+            ui->label_status->setText(withNumbers(tr("File Übertragung %d komplett"), {image}));
+        ui->progressBarNet->setMaximum(100);
+        ui->progressBarNet->setValue(100);
+    });
+    connect(m_firmware, &FirmwareUpdate::failed, this, &MainWindow::showFirmwareFailure);
+    connect(m_firmware, &FirmwareUpdate::unknownOpcode, this,
+            [this]() { ui->label_status->setText(tr("OPCODE UNKNOWN!")); });
+    connect(m_firmware, &FirmwareUpdate::restartVerdict, this, &MainWindow::showRestartVerdict);
+}
+
+FirmwareUpdate::ImageSet MainWindow::chosenImages() const
+{
+    const QByteArray *names[3] = {&m_fileName_f1, &m_fileName_f2, &m_fileName_f3};
+    const QString *paths[3] = {&m_filefull_f1, &m_filefull_f2, &m_filefull_f3};
+    FirmwareUpdate::ImageSet set;
+    for (int i = 0; i < 3; ++i) {
+        set[i].path = *paths[i];
+        set[i].name = *names[i];
+        set[i].fingerprint = m_checked[i];
+        set[i].version = krv::versionFromBaseName(QString::fromLatin1(*names[i]));
+    }
+    return set;
+}
+
 void MainWindow::on_pushButtonUpdate_clicked()
 {
     if (!ui->checkBoxUpdateLoaded->isChecked())
         return;
-    m_checkTimeout = false;
-    stopUpdate(false);
+    if (m_firmware->busy() && m_firmware->stage() < 3) {
+        // A second press would abandon the image being written.
+        refuseWhileBusy(tr("Das Firmware-Update"));
+        return;
+    }
     if (m_binStatus != 7) {
+        stopUpdate(false);
         ui->label_status->setText(tr("Update Files müssen erst geladen werden."));
         return;
     }
-    stopRemote();
-    switch (m_binUpdate) {
-    case 0:
-        startUpdate(1);
-        break;
-    case 1:
-        startUpdate(2);
-        break;
-    case 2:
-        startUpdate(3);
-        break;
-    default:
-        // Ends the wait for the restart; the next press starts with image 1.
-        m_binUpdate = 0;
-        break;
+    if (m_remote) {
+        m_remote = false;
+        qDebug().noquote() << "Set remote off";
     }
+    stopRemote();
+    ui->progressBarNet->resetFormat();
+    ui->progressBarNet->setValue(0);
+    ui->progressBarNet->setMaximum(101);
+    // In stage 3 or 4 this ends the wait for the restart; the next press
+    // starts with image 1.
+    m_firmware->press(chosenImages(), m_ip_addr);
 }
 
 void MainWindow::stopUpdate(bool)
 {
-    tftpServer.clear();
-    m_checkTimeout = false;
-    m_timecounter = 0;
+    m_firmware->stopUpdate();
     ui->progressBarNet->resetFormat();
     ui->progressBarNet->setValue(0);
     ui->progressBarNet->setMaximum(101);
-    if (put_running_flag)
-        sFile.close();
-    put_running_flag = false;
-    put_finished_flag = false;
-    m_tftp.abandon();
-    m_sendImage.clear();
-    qDebug() << "tftp stop transfer";
-}
-
-void MainWindow::failUpdateStart(const QString &message)
-{
-    stopUpdate(false);
-    ui->label_status->setText(message);
 }
 
 void MainWindow::startUpdate(int image)
 {
-    if (image < 1 || image > 3)
-        return;
-    const QByteArray *names[3] = {&m_fileName_f1, &m_fileName_f2, &m_fileName_f3};
-    const QString *paths[3] = {&m_filefull_f1, &m_filefull_f2, &m_filefull_f3};
-    m_Name = *names[image - 1];
-    m_full = *paths[image - 1];
-    tftpServer = instrumentAddress(m_ip_addr);
-    m_checkTimeout = true;
-    m_timecounter = 0;
-    wrq_block_no = 0;
-    send_data_bytes = 0;
-
-    // The image is read and checked again before anything goes out: what is
-    // sent is exactly what was checked, or nothing.
-    sFile.setFileName(m_full);
-    if (!sFile.open(QIODevice::ReadOnly)) {
-        qDebug() << "Can not open the file !";
-        failUpdateStart(tr("Firmware File %1 kann nicht gelesen werden.").arg(QString::fromLatin1(m_Name)));
-        return;
-    }
-    const QByteArray bytes = sFile.read(krv::kMaxImageSize + 1);
-    const bool readFailed = sFile.error() != QFileDevice::NoError;
-    sFile.close();
-    if (readFailed) {
-        qDebug() << "Can not read the file !";
-        failUpdateStart(tr("Firmware File %1 kann nicht gelesen werden.").arg(QString::fromLatin1(m_Name)));
-        return;
-    }
-    // The fingerprint was taken of a file that passed the check.
-    if (krv::fingerprint(bytes) != m_checked[image - 1]) {
-        qDebug() << "tftp image changed since it was checked:" << m_full;
-        failUpdateStart(tr("Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.")
-                            .arg(QString::fromLatin1(m_Name)));
-        return;
-    }
-    if (tftpServer.isNull()) {
-        qDebug() << "tftp no address for" << m_ip_addr;
-        failUpdateStart(tr("Fehler bei Übertragung, bitte wiederholen."));
-        return;
-    }
-    send_file_size = bytes.size();
-    qDebug() << "WRQ : the size of open file : " << send_file_size;
-    m_sendImage = bytes;
-    sendWriteReqMsg(m_Name.constData());
-    qDebug() << "tftp Server Ip   : " << tftpServer.toString();
-    qDebug() << "tftp Server Port : " << m_TFTP_PORT;
-    qDebug() << "filename         : " << m_Name;
-    qDebug() << "filefull         : " << m_full;
-}
-
-void MainWindow::sendTftp(const QByteArray &datagram, const krv::TftpPeer &to)
-{
-    udpSocketClient->writeDatagram(datagram, QHostAddress(to.address), to.port);
+    m_firmware->startUpdate(image);
 }
 
 void MainWindow::sendWriteReqMsg(const char *name)
 {
-    put_finished_flag = false;
-    const QByteArray fileName(name);
-    const krv::TftpStep step
-        = m_tftp.start(fileName, m_sendImage, peerOf(tftpServer, quint16(m_TFTP_PORT)));
-    m_sendImage.clear();   // the session holds the image now
-    qint64 sent = 0;
-    for (const krv::TftpDatagram &d : step.send)
-        sent = udpSocketClient->writeDatagram(d.bytes, tftpServer, quint16(m_TFTP_PORT));
-    qDebug() << "WRQ : " << sent << "had been sent!";
-    qDebug() << "WRQ : " << fileName << " len" << fileName.size() + 1;
-    put_running_flag = true;
+    m_firmware->sendWriteReqMsg(QByteArray(name));
 }
 
 void MainWindow::sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port)
 {
-    const QByteArray packet = m_tftp.dataPacket(quint16(block));
-    if (packet.isEmpty())
-        return;   // no transfer: nothing is built from a file that is not open
-    send_data_bytes = m_tftp.bytesSent();
-    const qint64 sent = udpSocketClient->writeDatagram(packet, peer, port);
-    qCDebug(lcTftp) << "send_data.block :" << quint16(block);
-    qCDebug(lcTftp) << "WRD : " << sent << " bytes had been sent!";
+    m_firmware->sendDataMsg(quint16(block), peer, port);
 }
 
 void MainWindow::sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port)
 {
-    if (packet.size() < 4)
-        return;
-    QByteArray ack = packet.left(4);
-    ack[0] = 0;
-    ack[1] = char(krv::TFTP_ACK);
-    const qint64 sent = udpSocketClient->writeDatagram(ack, peer, port);
-    qDebug().noquote() << QString::asprintf("ACK : %d bytes had been sent!\n", int(sent));
-}
-
-void MainWindow::receiveData(const QByteArray &packet, const QHostAddress &peer, quint16 port)
-{
-    if (!rFile || !rFile->isOpen()) {
-        qDebug() << "tftp DATA without an open receive file, ignored:" << packet.size() << "bytes from"
-                 << peer.toString() << port;
-        return;
-    }
-    const QByteArray data = packet.mid(4);
-    rFile->write(data);
-    recv_data_bytes += data.size();
-    sendDataAckMsg(packet, peer, port);
-    const krv::TftpPacket p = krv::parseTftp(packet);
-    ui->label_status->setText(withNumbers(tr("   Get --- Block : %d --- RecvBytes : %d    "),
-                                          {p.block, recv_data_bytes}));
-    if (packet.size() <= 4 + krv::kTftpBlockSize - 1) {
-        qDebug() << "File Transfer" << m_binUpdate + 1 << "Completed";
-        rFile->close();
-        recv_data_bytes = 0;
-        ui->label_status->setText(tr("File Übertragung komplett"));
-        ui->progressBarNet->setMaximum(101);
-    }
+    m_firmware->sendDataAckMsg(packet, peer, port);
 }
 
 void MainWindow::readPendingDatagrams()
 {
-    while (udpSocketClient->hasPendingDatagrams()) {
-        QHostAddress sender;
-        quint16 senderPort = 0;
-        const qint64 n = udpSocketClient->readDatagram(recvData, sizeof recvData, &sender, &senderPort);
-        if (n < 0)
-            break;
-        const QByteArray datagram(recvData, int(n));
-        const krv::TftpStep step = m_tftp.datagram(datagram, peerOf(sender, senderPort));
-        if (step.event == krv::TftpEvent::DataIgnored)
-            receiveData(datagram, sender, senderPort);
-        else if (step.event == krv::TftpEvent::Stranger || step.event == krv::TftpEvent::Idle
-                 || step.event == krv::TftpEvent::Stray)
-            qDebug() << "tftp datagram ignored from" << sender.toString() << senderPort << datagram.left(4).toHex();
-        handleTftpStep(step);
-    }
-    std::memset(recvData, 0, sizeof recvData);
-}
-
-void MainWindow::handleTftpStep(const krv::TftpStep &step)
-{
-    for (const krv::TftpDatagram &d : step.send)
-        sendTftp(d.bytes, d.to);
-    if (step.dataDue)
-        sendDataMsg(qint16(step.dataBlock), QHostAddress(step.dataPeer.address), step.dataPeer.port);
-
-    switch (step.event) {
-    case krv::TftpEvent::BlockSent: {
-        qCDebug(lcTftp) << "OPCODE_ACK";
-        wrq_block_no = step.dataBlock;
-        if (step.dataBlock == 1 || !m_progressShown.isValid() || m_progressShown.elapsed() >= kProgressIntervalMs) {
-            m_progressShown.start();
-            ui->label_status->setText(withNumbers(tr("file %d --- SendBytes : %d ---"), {m_binUpdate + 1, send_data_bytes}));
-            const float part = send_file_size > 0 ? float(send_data_bytes) / float(send_file_size) : 1.0f;
-            ui->progressBarNet->setValue(int(1.0f + part * 100.0f));
-        }
-        break;
-    }
-    case krv::TftpEvent::Complete:
-        qDebug() << "OPCODE_ACK";
-        wrq_block_no = 0;
-        send_data_bytes = 0;
-        put_finished_flag = true;
-        if (m_binUpdate == 2)
-            ui->label_status->setText(tr("Update komplett, KRV wird geflasht und neu gestartet. Bitte warten..."));
-        else
-            ui->label_status->setText(withNumbers(tr("File Übertragung %d komplett"), {m_binUpdate + 1}));
-        ui->progressBarNet->setMaximum(100);
-        ui->progressBarNet->setValue(100);
-        break;
-    case krv::TftpEvent::ServerError:
-        qDebug() << "tftp ERROR" << step.errorCode << step.errorMessage;
-        stopUpdate(false);
-        ui->label_status->setText(tr("OPCODE ERROR! Please check you filename!")
-                                  + QStringLiteral(" (%1: %2)").arg(step.errorCode).arg(krv::tftpErrorText(step.errorMessage)));
-        break;
-    case krv::TftpEvent::Unknown:
-        qDebug() << "OPCODE_UNKNOWN";
-        ui->label_status->setText(tr("OPCODE UNKNOWN!"));
-        break;
-    case krv::TftpEvent::Resent:
-        qDebug() << "tftp resend block" << m_tftp.lastSent();
-        break;
-    case krv::TftpEvent::TimedOut:
-        qDebug() << "Timeout";
-        stopUpdate(false);
-        ui->label_status->setText(tr("Fehler bei Übertragung, bitte wiederholen."));
-        break;
-    default:
-        break;
-    }
-    m_checkTimeout = m_tftp.awaitingAck();
-    m_timecounter = m_tftp.ticksWaiting();
+    m_firmware->readPendingDatagrams();
 }
 
 void MainWindow::timerUpdate()
 {
-    // A. From image to image, then the watch for the restart.
-    if (put_running_flag && put_finished_flag) {
-        switch (m_binUpdate) {
-        case 0:
-            qDebug() << "File load finished" << m_fileName_f1 << "File load next" << m_fileName_f2;
-            m_binUpdate = 1;
-            startUpdate(2);
-            break;
-        case 1:
-            qDebug() << "File load finished" << m_fileName_f2 << "File load next" << m_fileName_f3;
-            m_binUpdate = 2;
-            startUpdate(3);
-            break;
-        case 2:
-            qDebug() << "File load finished" << m_fileName_f3 << "File update end";
-            m_binUpdate = 3;
-            break;
-        case 3:
-            qDebug() << "Wait on KRV..";
-            m_krvResetCnt = 20;
-            m_versionReceived = false;
-            m_binUpdate = 4;
-            break;
-        case 4:
-            if (m_versionReceived) {
-                put_running_flag = false;
-                ui->progressBarNet->reset();
-                ui->label_status->setText(tr("KRV is rebooted"));
-                m_binUpdate = 0;
-            } else if (m_krvResetCnt <= 0 && !m_restartQueryWaiting) {
-                qDebug() << "Get version";
-                // Ticks run while the query waits for the instrument (up to the
-                // connection bound); they must not ask a second time inside it.
-                m_krvResetCnt = 5;
-                m_restartQueryWaiting = true;
-                sendQuery(18);
-                m_restartQueryWaiting = false;
-            }
-            --m_krvResetCnt;
-            break;
-        default:
-            break;
-        }
-    }
+    m_firmware->tick();
+}
 
-    // B. Resend or give up while an acknowledgement is awaited.
-    if (m_tftp.isRunning())
-        handleTftpStep(m_tftp.tick());
+void MainWindow::showFirmwareFailure(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
+                                     const QString &message)
+{
+    QString text;
+    bool keepBar = false;
+    switch (failure) {
+    case FirmwareUpdate::Failure::CannotRead:
+        text = tr("Firmware File %1 kann nicht gelesen werden.").arg(name);
+        break;
+    case FirmwareUpdate::Failure::Changed:
+        text = tr("Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.").arg(name);
+        break;
+    case FirmwareUpdate::Failure::NoAddress:
+        text = tr("Adresse %1 nicht gefunden: Update nicht gestartet.").arg(m_ip_addr);
+        break;
+    case FirmwareUpdate::Failure::ServerError:
+        // The instrument may now hold images of two versions.
+        text = tr("Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte und neue Images "
+                  "gemischt enthalten, bitte Update wiederholen.")
+                   .arg(image)
+                   .arg(name, QStringLiteral("%1 %2").arg(code).arg(message).trimmed());
+        keepBar = true;
+        break;
+    case FirmwareUpdate::Failure::Cancelled:
+        text = tr("Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue Images gemischt enthalten, "
+                  "bitte Update wiederholen.")
+                   .arg(image);
+        break;
+    case FirmwareUpdate::Failure::TimedOut:
+    default:
+        text = tr("Fehler bei Übertragung, bitte wiederholen.");
+        break;
+    }
+    if (!keepBar) {
+        ui->progressBarNet->resetFormat();
+        ui->progressBarNet->setValue(0);
+        ui->progressBarNet->setMaximum(101);
+    }
+    ui->label_status->setText(text);
+}
+
+void MainWindow::showRestartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expected)
+{
+    ui->progressBarNet->reset();
+    switch (verdict) {
+    case FirmwareUpdate::Verdict::Succeeded:
+        ui->label_status->setText(tr("Update erfolgreich: vask KRV meldet Version %1.").arg(krv::versionText(reported)));
+        break;
+    case FirmwareUpdate::Verdict::WrongVersion:
+        ui->label_status->setText(tr("Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.")
+                                      .arg(krv::versionText(reported), krv::versionText(expected)));
+        break;
+    case FirmwareUpdate::Verdict::NoAnswer:
+        ui->label_status->setText(tr("Update unklar: vask KRV meldet sich nach dem Neustart nicht."));
+        break;
+    }
 }

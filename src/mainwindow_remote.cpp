@@ -1,242 +1,190 @@
-// Remote series receiver: the server the instrument pushes finished series
-// to, the remote-mode switch and the choice of the remote directory. The
-// protocol on the pushed connection is krv::receivePushed; this file owns the
-// sockets and shows what happens.
+// Remote series receiver: the remote-mode switch, the remote folder, and
+// what the window shows of the series the instrument pushes. The server,
+// its connections and the TXT files belong to PushServer.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
-#include <QHostInfo>
+#include <QFileInfo>
 #include <QNetworkInterface>
-#include <QPointer>
-#include <QTcpServer>
+#include <QStatusBar>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include "protocol.h"
 #include "pushreceiver.h"
+#include "seriesexport.h"
 
-namespace {
-
-// How long a closing connection may take to hand over "off" before it is cut.
-constexpr int kCloseBoundMs = 3000;
-
-} // namespace
+void MainWindow::setupPushServer()
+{
+    m_push = new PushServer(this);
+    m_push->setExportInfoSource([this]() { return seriesExportInfo(); });
+    // Queued: the window reacts once the socket handler has returned.
+    connect(m_push, &PushServer::textShown, this,
+            [this](const QString &text) { ui->textEdit->append(text.toHtmlEscaped()); }, Qt::QueuedConnection);
+    connect(m_push, &PushServer::pingAnswered, this,
+            [this]() { ui->textEdit->append(tr(".ping ok.")); }, Qt::QueuedConnection);
+    connect(m_push, &PushServer::seriesRefused, this, [this](qint64 len) {
+        ui->textEdit->append(tr("Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!")
+                                 .arg(len)
+                                 .arg(krv::kMaxPushedSeriesLen));
+    }, Qt::QueuedConnection);
+    connect(m_push, &PushServer::strangerRefused, this, [this](const QHostAddress &peer, int refused) {
+        ui->textEdit->append(tr("Verbindung von %1 abgelehnt: nicht das KRV (%2).")
+                                 .arg(peer.toString(), m_push->instrument().toString())
+                             + (refused > 1 ? tr(" %1 Verbindungen abgelehnt.").arg(refused) : QString()));
+    }, Qt::QueuedConnection);
+    connect(m_push, &PushServer::instrumentConnected, this, &MainWindow::serverConnected, Qt::QueuedConnection);
+    connect(m_push, &PushServer::seriesReceived, this, &MainWindow::takePushedSeries, Qt::QueuedConnection);
+    connect(m_push, &PushServer::instrumentDisconnected, this, &MainWindow::serverDisconnected, Qt::QueuedConnection);
+}
 
 void MainWindow::on_pushButtonSetRemote_clicked()
 {
+    if (!m_remote && m_firmware->busy()) {
+        // The instrument is being updated: it cannot push meanwhile.
+        refuseWhileBusy(tr("Das Firmware-Update"));
+        return;
+    }
     m_remote = !m_remote;
-    qDebug().noquote() << "Set remote " << (m_remote ? tr("on") : tr("off"));
+    qDebug().noquote() << "Set remote " << (m_remote ? "on" : "off");
     if (!m_remote) {
         stopRemote();
         return;
     }
 
-    if (Server) {
-        Server->close();
-        Server->deleteLater();
-        Server = nullptr;
+    // Every pushed series must land somewhere: no folder, no remote mode.
+    const QFileInfo folder(put_filePath);
+    if (put_filePath.isEmpty() || !folder.isDir() || !folder.isWritable()) {
+        m_remote = false;
+        const QString text = tr("Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.")
+                                 .arg(QDir::toNativeSeparators(put_filePath));
+        ui->textEdit->append(text);
+        statusBar()->showMessage(text);
+        return;
     }
-    Server = new QTcpServer(this);
-    if (Server->listen(QHostAddress::Any, quint16(m_echoServerport))) {
-        qDebug() << "IPserver listening on port" << Server->serverPort();
-        connect(Server, &QTcpServer::newConnection, this, &MainWindow::serverConnected);
-        m_serverIsOpen = true;
+    m_push->setFolder(put_filePath);
+    if (!m_push->start(quint16(m_echoServerport))) {
+        m_remote = false;
+        const QString text = tr("Fernzugang nicht möglich: Port %1 ist belegt.").arg(m_echoServerport);
+        ui->textEdit->append(text);
+        statusBar()->showMessage(text);
+        return;
     }
-    if (!m_serverIsOpen)
-        return;  // the port is taken: remote mode stays on without a server
 
     ui->labelRemoteOn->setPixmap(pixmapOn);
     ui->textEdit->clear();
     ui->textEdit->append(tr("Server ist bereit."));
+    sendRemoteCommand();
+}
 
-    // The last IPv4 address of this host that is not 127.0.0.1.
-    QString pcAddress;
-    const QHostAddress loopback(QHostAddress::LocalHost);
-    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && a != loopback) {
-            qDebug().noquote() << "IP = " << a.toString();
-            pcAddress = a.toString();
-        }
-    }
-    ui->label_pcip->setText(pcAddress);
-
-    const QByteArray text = pcAddress.toLatin1();
-    m_fsize = text.size();
-    m_fmax = krv::buildRemoteRequest(text, m_iphdr, m_payload);
-    getServer(&m_iphdr, m_payload);  // the reply says nothing we use
+void MainWindow::sendRemoteCommand()
+{
+    // The address announced is this PC's own address on the connection that
+    // carries the command, so it is on the network that reaches the
+    // instrument; the instrument is then the peer of that connection, and
+    // only it may push.
+    krv::setRequest(m_iphdr, krv::CMD_REMOTE, krv::DEV_INSTRUMENT, IP_VALUE_ON);
+    m_link->setHost(m_ip_addr);
+    LinkOperation *op = m_link->exchange(m_iphdr, QByteArray());
+    op->setFrameBuilder([this](const QHostAddress &local, const QHostAddress &peer, ipheader_t &hdr,
+                               QByteArray &payload) {
+        bool v4 = false;
+        const quint32 ip4 = local.toIPv4Address(&v4);
+        const QString pcAddress = v4 ? QHostAddress(ip4).toString() : local.toString();
+        ui->label_pcip->setText(pcAddress);
+        char buffer[krv::kPayloadBufSize];
+        krv::buildRemoteRequest(pcAddress.toLatin1(), hdr, buffer);
+        payload = QByteArray(buffer);
+        m_iphdr = hdr;
+        m_push->setInstrument(peer);
+    });
+    connect(op, &LinkOperation::finished, this, [this, op]() {
+        const DeviceLink::Result &r = op->result();
+        if (r.answered || r.failure == DeviceLink::Failure::Cancelled)
+            return;   // the reply says nothing we use
+        if (!r.peer.isNull())
+            return;   // the command went out; the instrument did not answer it
+        // No connection: show the address the instrument would have been told.
+        QString pcAddress;
+        const QHostAddress loopback(QHostAddress::LocalHost);
+        for (const QHostAddress &a : QNetworkInterface::allAddresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && a != loopback)
+                pcAddress = a.toString();
+        ui->label_pcip->setText(pcAddress);
+        statusBar()->showMessage(tr("IP ") + op->host() + tr(" keine Verbindung, prüfe IP Adresse!")
+                                 + tr(" Adresse des PC: %1").arg(pcAddress.isEmpty() ? tr("keine") : pcAddress));
+    });
 }
 
 void MainWindow::stopRemote()
 {
-    svrState = krv::PUSH_NO_CLIENT;
     qDebug() << "IPserver close";
     ui->labelRemoteOn->setPixmap(pixmapOff);
     ui->textEdit->clear();
     ui->textEdit->append(tr("Server beendet."));
-    if (m_serverIsOpen) {
-        if (m_ServerSocket && m_ServerSocket->state() == QAbstractSocket::ConnectedState) {
-            // Handed to the system without waiting: the connection is closed
-            // only once the bytes are out (or the bound is over).
-            m_ServerSocket->write("off");
-            m_ServerSocket->flush();
-        }
-        for (QTcpSocket *socket : std::as_const(connection_set))
-            releasePushConnection(socket);
-        connection_set.clear();
-        m_ServerSocket = nullptr;
-        if (Server) {
-            Server->close();
-            Server->deleteLater();
-            Server = nullptr;
-        }
-    }
-    m_serverIsOpen = false;
-    // A file cut off by the stop is not kept.
-    seriefileArray = QByteArray();
-    serieFileRemain = 0;
+    m_push->stop();
 }
 
-void MainWindow::releasePushConnection(QTcpSocket *socket)
-{
-    socket->disconnect(this);
-    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(kCloseBoundMs, socket, [socket]() {
-        socket->abort();
-        socket->deleteLater();
-    });
-    socket->disconnectFromHost();  // writes what is pending first
-    if (socket->state() == QAbstractSocket::UnconnectedState)
-        socket->deleteLater();
-}
-
-void MainWindow::detachPushConnections()
-{
-    for (QTcpSocket *socket : std::as_const(connection_set))
-        socket->disconnect(this);
-    if (Server)
-        Server->disconnect(this);
-}
-
-bool MainWindow::isInstrumentPeer(const QHostAddress &peer) const
-{
-    const QString wanted = m_ip_addr.trimmed();
-    QHostAddress address;
-    if (address.setAddress(wanted))
-        return address.isEqual(peer, QHostAddress::TolerantConversion);
-    // A host name was entered for the instrument.
-    const QList<QHostAddress> resolved = QHostInfo::fromName(wanted).addresses();
-    for (const QHostAddress &a : resolved)
-        if (a.isEqual(peer, QHostAddress::TolerantConversion))
-            return true;
-    return false;
-}
-
+// The steps the push server runs itself; the window's slots of these names
+// hand them on.
 void MainWindow::serverConnected()
 {
-    while (Server && Server->hasPendingConnections()) {
-        QTcpSocket *socket = Server->nextPendingConnection();
-        const QHostAddress peer = socket->peerAddress();
-        if (!isInstrumentPeer(peer)) {
-            // Only the instrument may push: anyone else is cut off unanswered.
-            QHostAddress shown = peer;
-            bool isV4 = false;
-            const quint32 v4 = peer.toIPv4Address(&isV4);
-            if (isV4)
-                shown = QHostAddress(v4);
-            qDebug().noquote() << "Server refused connection from" << shown.toString();
-            ui->textEdit->append(tr("Verbindung von %1 abgelehnt: nicht das KRV (%2).").arg(shown.toString(), m_ip_addr));
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        m_ServerSocket = socket;
-        appendToSocketList(socket);
-        qDebug() << "Server connected with sockd .." << socket->socketDescriptor();
-    }
+    qDebug() << "Server connected with the instrument";
 }
 
 void MainWindow::appendToSocketList(QTcpSocket *socket)
 {
-    // The window keeps the connection: the server may be released before it.
-    socket->setParent(this);
-    connect(socket, &QTcpSocket::readyRead, this, &MainWindow::serverReceiveData);
-    connect(socket, &QTcpSocket::disconnected, this, &MainWindow::serverDisconnected);
-    connection_set.insert(socket);
-    svrState = krv::PUSH_CONNECTED;
-    qDebug() << "Client with sockd:" << socket->socketDescriptor();
-}
-
-void MainWindow::serverDisconnected()
-{
-    svrState = krv::PUSH_NO_CLIENT;
-    qDebug() << "Server disconnected..";
-    if (auto *socket = qobject_cast<QTcpSocket *>(sender())) {
-        socket->disconnect(this);
-        connection_set.remove(socket);
-        if (m_ServerSocket == socket)
-            m_ServerSocket = nullptr;
-        socket->deleteLater();
-    }
-    if (m_remote) {
-        m_remote = false;
-        qDebug().noquote() << "Set remote " << tr("off");
-        stopRemote();
-    }
-    m_serverIsOpen = false;
+    m_push->adopt(socket);
 }
 
 void MainWindow::serverReceiveData()
 {
-    if (!m_serverIsOpen)
-        return;
-    QPointer<QTcpSocket> socket = qobject_cast<QTcpSocket *>(sender());
-    if (!socket)
-        return;
-    const QByteArray message = socket->readAll();
+    if (auto *socket = qobject_cast<QTcpSocket *>(sender()))
+        m_push->receive(socket);
+}
 
-    krv::PushReceiverState s{svrState, serieFileLen, serieFileRemain, std::move(seriefileArray)};
-    krv::PushActions a = krv::receivePushed(s, message);
-    svrState = s.state;
-    serieFileLen = s.fileLen;
-    serieFileRemain = s.remain;
-    seriefileArray = std::move(s.file);
-
-    for (const QByteArray &line : std::as_const(a.log))
-        qDebug().noquote() << line;
-    if (!a.shown.isEmpty())
-        ui->textEdit->append(a.shown);
-    if (a.pingOk)
-        ui->textEdit->append(tr(".ping ok."));
-    if (a.refused)
-        ui->textEdit->append(tr("Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!")
-                                 .arg(a.refusedLen)
-                                 .arg(krv::kMaxPushedSeriesLen));
-    if (a.seriesComplete)
-        takePushedSeries(a.series);  // may run the event loop (tab switch queries the instrument)
-
-    if (a.answer && socket && m_serverIsOpen && socket->state() == QAbstractSocket::ConnectedState) {
-        socket->write("ok.");
-        socket->flush();
+void MainWindow::serverDisconnected()
+{
+    qDebug() << "Server disconnected..";
+    if (m_remote) {
+        m_remote = false;
+        qDebug().noquote() << "Set remote off";
+        stopRemote();
     }
 }
 
-void MainWindow::takePushedSeries(const QByteArray &file)
+void MainWindow::takePushedSeries(const QByteArray &file, PushServer::Saved saved, const QString &path)
 {
     const bool parsed = parseOneSerie(file.constData());
-    const bool stored = m_pushStored;
+    m_pushStored = false;   // the push server has written its file
     if (parsed) {
         ui->tabWidget->setCurrentWidget(ui->tab_serie);
         qDebug() << "Client one serie ok.";
     }
-    const bool written = serieWriteTxtFile();
-    if (!parsed || !stored)
-        ui->textEdit->append(tr("Serie nicht lesbar: keine Datei geschrieben!"));
-    else if (!written && put_filePath.isEmpty())
-        ui->textEdit->append(tr("Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!"));
-    else if (!written)
-        ui->textEdit->append(tr("Serie konnte nicht in %1 gespeichert werden!").arg(QDir::toNativeSeparators(put_filePath)));
+    const QString stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    if (saved == PushServer::Saved::Written) {
+        ui->textEdit->append(tr("%1 gespeichert: %2").arg(stamp, QFileInfo(path).fileName()));
+        return;
+    }
+    QString reason;
+    switch (saved) {
+    case PushServer::Saved::Unreadable:
+        reason = tr("Serie nicht lesbar: keine Datei geschrieben!");
+        break;
+    case PushServer::Saved::NoFolder:
+        reason = tr("Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!");
+        break;
+    default:
+        reason = tr("Serie konnte nicht in %1 gespeichert werden!").arg(QDir::toNativeSeparators(QFileInfo(path).path()));
+        break;
+    }
+    const QString line = tr("%1 NICHT gespeichert: %2").arg(stamp, reason);
+    ui->textEdit->append(line);
+    // Stays until the next series is saved.
+    statusBar()->showMessage(line);
 }
 
 void MainWindow::on_pushButtonPath_clicked()
@@ -246,6 +194,7 @@ void MainWindow::on_pushButtonPath_clicked()
     if (dir.isEmpty())
         return;  // cancelled: the remote directory stays
     put_filePath = dir;
+    m_push->setFolder(put_filePath);
     qDebug().noquote() << "choose path:" << put_filePath;
     ui->label_path->setText(put_filePath);
 }

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include "filewrite.h"
 #include "seriesdoc.h"
 #include "seriesexport.h"
 #include "pushreceiver.h"
@@ -20,44 +21,14 @@ namespace {
 
 const char *const kDeleteButtonLoaded = "background-color: rgb(237, 51, 59); color: rgb(255,255,255)";
 
-// Writes bytes to path as a whole or not at all: an existing file stays
-// as it was when anything fails.
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return krv::writeFileWhole(path, bytes);
 }
 
-// Writes bytes into a new file: path itself, or, when a file of that name is
-// there, path with a counter before its suffix ("-2", "-3", ...). Two series
-// of one name pushed within the same second must both stay. Returns the path
-// written, empty when nothing could be written.
 QString writeNew(const QString &path, const QByteArray &bytes)
 {
-    for (int n = 1; n < 100000; ++n) {
-        const QString candidate = krv::numberedPath(path, n);
-        QFile file(candidate);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const QFileInfo there(candidate);
-            if (there.exists() || there.isSymLink())
-                continue;
-            return {};
-        }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            file.remove();
-            return {};
-        }
-        file.close();
-        return candidate;
-    }
-    return {};
+    return krv::writeFileNew(path, bytes);
 }
 
 } // namespace
@@ -133,8 +104,7 @@ void MainWindow::on_pushButtonGetSeries_3_clicked()
 void MainWindow::on_pushButtonGetSeries_2_clicked()
 {
     if (m_link->downloadRunning(krv::DEV_SERIES)) {
-        // Pressed inside its own download's wait: leave everything as it is.
-        qDebug() << "IP transfer already running, dev" << krv::DEV_SERIES;
+        refuseWhileBusy(tr("Das Laden der Serien"));
         return;
     }
     qDebug() << "Get series file";
@@ -174,6 +144,10 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
     qDebug() << "Clear series file";
     if (!ui->checkBoxSeriesLoaded_2->isChecked())
         return;
+    if (m_seriesDownload) {
+        refuseWhileBusy(tr("Das Laden der Serien"));
+        return;
+    }
     QMessageBox box(this);
     box.setStyleSheet(tr("QWidget{ background-color: rgb(210,220,220)}"));
     box.setIcon(QMessageBox::Information);
@@ -188,7 +162,18 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
     if (box.clickedButton() == yes) {
         qDebug() << "Alle Serien löschen..";
         krv::setRequest(m_iphdr, krv::CMD_DELETE_SERIES, krv::DEV_NONE, IP_VALUE_NONE);
-        getServer(&m_iphdr, m_payload);
+        LinkOperation *op = startExchange(m_iphdr, QByteArray());
+        connect(op, &LinkOperation::finished, this, [this, op]() {
+            const DeviceLink::Result &r = op->result();
+            // The loaded copy stays: it may not have been saved yet.
+            if (r.answered && r.reply.cmd == krv::CMD_DELETE_SERIES)
+                statusBar()->showMessage(tr("Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie."));
+            else if (r.answered)
+                statusBar()->showMessage(tr("Serien auf vask KRV nicht gelöscht: unerwartete Antwort."));
+            else if (r.failure != DeviceLink::Failure::Cancelled)
+                statusBar()->showMessage(tr("Serien auf vask KRV nicht gelöscht: ") + tr("IP ") + op->host()
+                                         + tr(" keine Verbindung, prüfe IP Adresse!"));
+        });
     } else if (box.clickedButton() == no) {
         qDebug() << "Serien nicht löschen.";
     }

@@ -16,7 +16,6 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QUdpSocket>
 #include <QtPdf/QPdfDocument>
 #include <QtPdf/QPdfSearchModel>
 
@@ -114,32 +113,17 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     setupDeviceLink();
     m_ip_addr = ui->plainTextIp->toPlainText();
     m_ip_received = false;
-    m_versionReceived = false;
     m_ipFileCfg.clear();
     m_ipFileSer.clear();
     ui->checkBoxUpdateLoaded->setChecked(false);
     ui->label_status->setText(QStringLiteral(" "));
     ui->progressBarNet->setMinimum(0);
     ui->labelRemoteOn->setPixmap(pixmapOff);
-    Server = nullptr;
-    m_serverIsOpen = false;
+    setupPushServer();
 
-    // 13. firmware transfer socket
-    qDebug() << "Tftp client new on port" << m_TFTP_PORT;
-    udpSocketClient = new QUdpSocket(this);
-    if (!udpSocketClient->bind(QHostAddress::Any, m_endpoints.tftpLocalPort))
-        qDebug() << "tftp bind failed:" << udpSocketClient->errorString();
-    connect(udpSocketClient, &QUdpSocket::readyRead, this, &MainWindow::readPendingDatagrams);
-    std::memset(recvData, 0, sizeof recvData);
+    // 13. + 14. firmware update: its socket and its one-second timer
     m_binStatus = 0;
-    m_binUpdate = 0;
-    m_checkTimeout = false;
-    m_timecounter = 0;
-
-    // 14. one-second timer: the firmware transfer's stages, resends and time-out.
-    m_timer = new QTimer(this);
-    connect(m_timer, &QTimer::timeout, this, &MainWindow::timerUpdate);
-    m_timer->start(m_endpoints.tickIntervalMs);
+    setupFirmwareUpdate();
 
     // 15. application font
     m_font.setFamily(QStringLiteral("Segoe UI"));
@@ -172,31 +156,49 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
 MainWindow::~MainWindow()
 {
-    detachPushConnections();
+    // The subsystem objects go first: nothing they report may reach a
+    // window that is half gone.
+    delete m_push;
+    m_push = nullptr;
+    delete m_firmware;
+    m_firmware = nullptr;
+    delete m_link;
+    m_link = nullptr;
     saveSettings();
     delete ui;
 }
 
-void MainWindow::sendQuery(uint8_t cmd)
+LinkOperation *MainWindow::sendQuery(uint8_t cmd)
 {
     krv::setRequest(m_iphdr, cmd, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
-    getServer(&m_iphdr, m_payload);
+    return startExchange(m_iphdr, QByteArray());
 }
 
-void MainWindow::queryVersionThenSerial()
+void MainWindow::queryVersionThenSerial(std::function<void()> then)
 {
-    sendQuery(krv::CMD_VERSION);
-    if (m_ip_received)
-        sendQuery(krv::CMD_SERIAL);
+    LinkOperation *version = sendQuery(krv::CMD_VERSION);
+    connect(version, &LinkOperation::finished, this, [this, version, then]() {
+        if (!version->result().answered) {
+            if (then)
+                then();
+            return;
+        }
+        LinkOperation *serial = sendQuery(krv::CMD_SERIAL);
+        connect(serial, &LinkOperation::finished, this, [then]() {
+            if (then)
+                then();
+        });
+    });
 }
 
 void MainWindow::startupQueries()
 {
-    queryVersionThenSerial();
-    // The only place that shows the serial number: the one read at start.
-    ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
-    m_startupPending = false;
-    emit startupQueriesFinished();
+    queryVersionThenSerial([this]() {
+        // The only place that shows the serial number: the one read at start.
+        ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
+        m_startupPending = false;
+        emit startupQueriesFinished();
+    });
 }
 
 void MainWindow::on_tabWidget_currentChanged(int index)
@@ -204,16 +206,22 @@ void MainWindow::on_tabWidget_currentChanged(int index)
     qDebug() << "tab changed to" << index;
     switch (index) {
     case kTabSerie:
-        ui->progressBarNetLoad->setValue(0);
-        ui->progressBarNetLoad->setMinimum(0);
-        ui->progressBarNetLoad->setMaximum(100);
+        if (!m_seriesDownload) {
+            ui->progressBarNetLoad->setValue(0);
+            ui->progressBarNetLoad->setMinimum(0);
+            ui->progressBarNetLoad->setMaximum(100);
+        }
         if (m_ip_received)
             sendQuery(krv::CMD_SERIAL);
         break;
     case kTabNetwork:
-        ui->progressBarNet->setValue(0);
+        // The set shown on the tab starts afresh; an update that runs or
+        // watches the restart keeps its own copy and its stage.
+        if (!m_firmware->busy() && !m_configUpload) {
+            ui->progressBarNet->setValue(0);
+            m_firmware->reset();
+        }
         m_binStatus = 0;
-        m_binUpdate = 0;
         ui->plainTextFwFile_1->clear();
         ui->plainTextFwFile_2->clear();
         ui->plainTextFwFile_3->clear();
@@ -305,16 +313,23 @@ bool MainWindow::openFile(const QString &fileName)
         m_file = nullptr;
         return false;
     }
+    QWidget *page = ui->tabWidget->currentWidget();
+    const bool isJsn = m_fileName.contains("jsn") || m_fileName.contains("JSN");
+    // A document that a running download is about to replace is not opened
+    // meanwhile: the download would overwrite it without a word.
+    if (isJsn && ((page == ui->tab_conf && m_configDownload) || (page == ui->tab_serie && m_seriesDownload))) {
+        refuseWhileBusy(page == ui->tab_conf ? tr("Das Laden der Konfiguration") : tr("Das Laden der Serien"));
+        delete m_file;
+        m_file = nullptr;
+        return false;
+    }
     const QFileInfo info(fileName);
     m_currentDir = info.dir();
     m_recentFiles->addFile(info.absoluteFilePath());
     m_fsize = info.size();
     m_jsonFile.clear();
-    m_binFile.clear();
 
     bool result = false;
-    QWidget *page = ui->tabWidget->currentWidget();
-    const bool isJsn = m_fileName.contains("jsn") || m_fileName.contains("JSN");
     if (page == ui->tab_conf) {
         if (isJsn)
             result = openJsonFile(SOURCE_FILE);

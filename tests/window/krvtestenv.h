@@ -87,6 +87,13 @@ inline bool waitForStartup(MainWindow &w, int timeoutMs = 30000)
     return !w.startupQueriesPending();
 }
 
+// Waits until every request the window sent to the instrument has ended
+// (each is bounded by the window's own time limits).
+inline bool settle(MainWindow &w, int timeoutMs = 30000)
+{
+    return QTest::qWaitFor([&w]() { return !w.linkBusy(); }, timeoutMs);
+}
+
 // Runs fn on the next modal widget as soon as it is shown (bounded wait).
 // Call before the action that opens the dialog.
 inline void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs = 60000)

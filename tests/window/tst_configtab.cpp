@@ -113,7 +113,11 @@ struct ConfigTab {
                 QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
-    void click(const char *name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    void click(const char *name)
+    {
+        QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton);
+        krvtest::settle(w);
+    }
 
     // Every widget state of the tab apart from the information line.
     QStringList tabState()

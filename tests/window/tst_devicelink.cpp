@@ -29,6 +29,7 @@ public:
     {
         krv::setRequest(w.m_iphdr, cmd, dev, val);
         w.getServer(&w.m_iphdr, w.m_payload);
+        krvtest::settle(w);
     }
     static bool answered(const MainWindow &w) { return w.m_ip_received; }
     static int seriesProgress(const MainWindow &w) { return w.serieFileReceived; }
@@ -49,6 +50,7 @@ public:
         w.m_link->prepareUpload(text);
         if (w.m_link->nextUploadBlock(w.m_iphdr, w.m_payload) > 0)
             w.getServer(&w.m_iphdr, w.m_payload);
+        krvtest::settle(w);
     }
     static QByteArray settingsText(MainWindow &w)
     {
@@ -88,7 +90,12 @@ struct Rig {
     template <typename T> T *find(const char *name) const { return w->findChild<T *>(QLatin1String(name)); }
     QString statusText() const { return w->statusBar()->currentMessage(); }
     QImage lamp() const { return find<QLabel>("labelConnectOnOff")->pixmap().toImage(); }
-    void click(const char *button) { find<QPushButton>(button)->click(); }
+    // A click, and whatever it sent to the instrument answered or failed.
+    void click(const char *button)
+    {
+        find<QPushButton>(button)->click();
+        krvtest::settle(*w);
+    }
 };
 
 QString failureText(const QString &addr)
@@ -799,20 +806,6 @@ private slots:
         QFile f(dir + "/" + files.first());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), stored);
-    }
-
-    void delayMsKeepsEventsFlowing()
-    {
-        int ticks = 0;
-        QTimer t;
-        t.setInterval(10);
-        connect(&t, &QTimer::timeout, this, [&]() { ++ticks; });
-        t.start();
-        QElapsedTimer clock;
-        clock.start();
-        delayMs(120);
-        QVERIFY(clock.elapsed() >= 120);
-        QVERIFY(ticks >= 3);
     }
 };
 

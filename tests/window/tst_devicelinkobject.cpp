@@ -22,6 +22,34 @@ ipheader_t request(uint8_t cmd, uint8_t device, uint8_t value)
 
 const QByteArray kUploadText = QByteArray(1500, 'u');
 
+// What an operation ended with, taken when it finished (the operation itself
+// is gone soon after).
+struct Done {
+    bool finished = false;
+    DeviceLink::Result result;
+    DeviceLink::Download download;
+    DeviceLink::Upload upload;
+};
+
+std::shared_ptr<Done> watch(LinkOperation *op)
+{
+    auto done = std::make_shared<Done>();
+    QObject::connect(op, &LinkOperation::finished, op, [op, done]() {
+        done->finished = true;
+        done->result = op->result();
+        done->download = op->downloadResult();
+        done->upload = op->uploadResult();
+    });
+    return done;
+}
+
+Done finish(LinkOperation *op, int timeoutMs = 30000)
+{
+    const std::shared_ptr<Done> done = watch(op);
+    QTest::qWaitFor([&]() { return done->finished; }, timeoutMs);
+    return *done;
+}
+
 struct Outcome {
     bool answered = false;
     DeviceLink::Failure failure = DeviceLink::Failure::None;
@@ -38,7 +66,7 @@ Outcome run(DeviceLink &link, KrvSimulator &sim, Kind kind)
         const ipheader_t h = kind == Version ? request(krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE)
                              : kind == Serial ? request(krv::CMD_SERIAL, krv::DEV_INSTRUMENT, IP_VALUE_NONE)
                                               : request(krv::CMD_DELETE_SERIES, krv::DEV_NONE, IP_VALUE_NONE);
-        const DeviceLink::Result r = link.exchange(h, {});
+        const DeviceLink::Result r = finish(link.exchange(h, {})).result;
         o.answered = r.answered;
         o.failure = r.failure;
         // What the window would take from it: a version or serial number only
@@ -52,8 +80,8 @@ Outcome run(DeviceLink &link, KrvSimulator &sim, Kind kind)
     }
     case ConfigDownload:
     case SeriesDownload: {
-        const DeviceLink::Download d = link.download(
-            request(krv::CMD_DOWNLOAD, kind == ConfigDownload ? krv::DEV_CONFIG : krv::DEV_SERIES, IP_VALUE_ON), {});
+        const DeviceLink::Download d = finish(link.download(
+            request(krv::CMD_DOWNLOAD, kind == ConfigDownload ? krv::DEV_CONFIG : krv::DEV_SERIES, IP_VALUE_ON), {})).download;
         o.answered = d.failure == DeviceLink::Failure::None;
         o.failure = d.failure;
         o.got = d.document;
@@ -66,7 +94,7 @@ Outcome run(DeviceLink &link, KrvSimulator &sim, Kind kind)
         ipheader_t h = request(krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
         char payload[krv::kPayloadBufSize];
         link.nextUploadBlock(h, payload);
-        const DeviceLink::Upload u = link.upload(h, QByteArray(payload));
+        const DeviceLink::Upload u = finish(link.upload(h, QByteArray(payload))).upload;
         o.answered = u.failure == DeviceLink::Failure::None;
         o.failure = u.failure;
         o.got = sim.storedConfig();
@@ -178,7 +206,7 @@ private slots:
         DeviceLink link(s);
         link.setHost(QStringLiteral("127.0.0.1"));
         QSignalSpy failures(&link, &DeviceLink::failed);
-        const DeviceLink::Download d = link.download(request(krv::CMD_DOWNLOAD, uint8_t(device), IP_VALUE_ON), {});
+        const DeviceLink::Download d = finish(link.download(request(krv::CMD_DOWNLOAD, uint8_t(device), IP_VALUE_ON), {})).download;
         QCOMPARE(d.end, DeviceLink::DownloadEnd::Failed);
         QCOMPARE(d.failure, DeviceLink::Failure::TooLarge);
         QVERIFY(d.document.isEmpty());
@@ -199,19 +227,18 @@ private slots:
         s.port = sim.devicePort();
         DeviceLink link(s);
         link.setHost(QStringLiteral("127.0.0.1"));
-        DeviceLink::Download inner;
-        DeviceLink::Download innerConfig;
-        QTimer::singleShot(10, &link, [&]() {
-            inner = link.download(request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {});
-            // Another kind runs, inside the first one's wait.
-            innerConfig = link.download(request(krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON), {});
-        });
-        const DeviceLink::Download outer = link.download(request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {});
-        QCOMPARE(inner.failure, DeviceLink::Failure::Busy);
-        QCOMPARE(innerConfig.end, DeviceLink::DownloadEnd::Complete);
-        QCOMPARE(innerConfig.document, sim.configDocument());
-        QCOMPARE(outer.end, DeviceLink::DownloadEnd::Complete);
-        QCOMPARE(outer.document, sim.seriesDocument());
+        // Three downloads at once: the second of a kind is refused, another
+        // kind runs beside the first.
+        auto outer = watch(link.download(request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
+        auto inner = watch(link.download(request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
+        auto innerConfig = watch(link.download(request(krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON), {}));
+        QTRY_VERIFY_WITH_TIMEOUT(outer->finished && inner->finished && innerConfig->finished, 30000);
+        QCOMPARE(inner->download.failure, DeviceLink::Failure::Busy);
+        QCOMPARE(innerConfig->download.end, DeviceLink::DownloadEnd::Complete);
+        QCOMPARE(innerConfig->download.document, sim.configDocument());
+        QCOMPARE(outer->download.end, DeviceLink::DownloadEnd::Complete);
+        QCOMPARE(outer->download.document, sim.seriesDocument());
+        QCOMPARE(link.running(), 0);
     }
 
     void uploadCursorIsItsOwn()
@@ -230,10 +257,9 @@ private slots:
         ipheader_t h = request(krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
         char payload[krv::kPayloadBufSize];
         QCOMPARE(link.nextUploadBlock(h, payload), krv::kMaxBlockSize);
-        bool refused = false;
-        QTimer::singleShot(10, &link, [&]() { refused = !link.prepareUpload(QByteArray(10, 'b')); });
-        const DeviceLink::Upload u = link.upload(h, QByteArray(payload));
-        QVERIFY(refused);
+        LinkOperation *op = link.upload(h, QByteArray(payload));
+        QVERIFY(!link.prepareUpload(QByteArray(10, 'b')));
+        const DeviceLink::Upload u = finish(op).upload;
         QCOMPARE(u.end, DeviceLink::UploadEnd::Complete);
         QCOMPARE(u.sent, text.size() + 2);
         QCOMPARE(sim.storedConfig(), text);

@@ -89,6 +89,7 @@ private slots:
         const auto button = [&](const char *name) { return w.findChild<QPushButton *>(QLatin1String(name)); };
         if (kind == ConfigUpload) {
             button("pushButtonGetSettings_2")->click();   // a configuration to send
+            QVERIFY(krvtest::settle(w));
             QVERIFY(w.findChild<QCheckBox *>("checkBoxSettingsLoaded_2")->isChecked());
         }
         const QByteArray modelBefore = KrvTestProbe::document(w);
@@ -98,13 +99,8 @@ private slots:
         w.statusBar()->clearMessage();
         sim.setFault(KrvSimulator::Fault(fault), param);
 
-        // The event loop keeps running while the window waits.
-        QTimer ticker;
-        int ticks = 0;
-        connect(&ticker, &QTimer::timeout, this, [&]() { ++ticks; });
-        ticker.start(20);
-        QElapsedTimer clock;
-        clock.start();
+        // The handler only starts the request: the instrument has not
+        // answered when it returns, and the window goes on meanwhile.
         switch (kind) {
         case Version: KrvTestProbe::send(w, krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE); break;
         case Serial: button("pushButtonConnect")->click(); break;
@@ -114,10 +110,8 @@ private slots:
         case Delete: KrvTestProbe::send(w, krv::CMD_DELETE_SERIES, krv::DEV_NONE, IP_VALUE_NONE); break;
         case Remote: button("pushButtonSetRemote")->click(); break;
         }
-        const qint64 took = clock.elapsed();
-        ticker.stop();
-        if (took >= 300)
-            QVERIFY2(ticks >= took / 100, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(took)));
+        QVERIFY(w.linkBusy());
+        QVERIFY(krvtest::settle(w));
 
         const QString status = w.statusBar()->currentMessage();
         if (outcome == Failed)

@@ -33,11 +33,11 @@ class KrvTestProbe
 {
 public:
     static void tick(MainWindow &w) { w.timerUpdate(); }
-    static int stage(const MainWindow &w) { return w.m_binUpdate; }
+    static int stage(const MainWindow &w) { return w.m_firmware->stage(); }
     static int binStatus(const MainWindow &w) { return w.m_binStatus; }
-    static bool running(const MainWindow &w) { return w.put_running_flag; }
-    static bool imageDone(const MainWindow &w) { return w.put_finished_flag; }
-    static quint16 localPort(const MainWindow &w) { return w.udpSocketClient->localPort(); }
+    static bool running(const MainWindow &w) { return w.m_firmware->running(); }
+    static bool imageDone(const MainWindow &w) { return w.m_firmware->imageDone(); }
+    static quint16 localPort(const MainWindow &w) { return w.m_firmware->localPort(); }
 };
 
 namespace {

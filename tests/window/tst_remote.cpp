@@ -30,11 +30,11 @@ class KrvTestProbe
 public:
     static QImage lampOn(const MainWindow &w) { return w.pixmapOn.toImage(); }
     static QImage lampOff(const MainWindow &w) { return w.pixmapOff.toImage(); }
-    static bool listening(const MainWindow &w) { return w.Server && w.Server->isListening(); }
-    static int state(const MainWindow &w) { return w.svrState; }
+    static bool listening(const MainWindow &w) { return w.m_push->isListening(); }
+    static int state(const MainWindow &w) { return w.m_push->state(); }
     static bool remote(const MainWindow &w) { return w.m_remote; }
-    static int connections(const MainWindow &w) { return int(w.connection_set.size()); }
-    static qsizetype fileCapacity(const MainWindow &w) { return w.seriefileArray.capacity(); }
+    static int connections(const MainWindow &w) { return w.m_push->connectionCount(); }
+    static qsizetype fileCapacity(const MainWindow &w) { return w.m_push->fileCapacity(); }
     static QString remoteDir(const MainWindow &w) { return w.put_filePath; }
     static void setRemoteDir(MainWindow &w, const QString &dir) { w.put_filePath = dir; }
     static void stopRemote(MainWindow &w) { w.stopRemote(); }
