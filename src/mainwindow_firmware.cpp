@@ -291,6 +291,10 @@ void MainWindow::showFirmwareFailure(FirmwareUpdate::Failure failure, int image,
 void MainWindow::showRestartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expected)
 {
     ui->progressBarNet->reset();
+    if (verdict != FirmwareUpdate::Verdict::NoAnswer) {
+        m_fwVersion = krv::versionText(reported);
+        ui->labelVersionKRV->setText(tr("Version: ") + m_fwVersion);
+    }
     switch (verdict) {
     case FirmwareUpdate::Verdict::Succeeded:
         ui->label_status->setText(tr("Update erfolgreich: vask KRV meldet Version %1.").arg(krv::versionText(reported)));

@@ -105,8 +105,11 @@ void MainWindow::sendRemoteCommand()
         const DeviceLink::Result &r = op->result();
         if (r.answered || r.failure == DeviceLink::Failure::Cancelled)
             return;   // the reply says nothing we use
-        if (!r.peer.isNull())
-            return;   // the command went out; the instrument did not answer it
+        if (!r.peer.isNull()) {
+            // The command went out; whether the instrument took it is unknown.
+            showLinkFailure(r.failure, op->host());
+            return;
+        }
         // No connection: show the address the instrument would have been told.
         QString pcAddress;
         const QHostAddress loopback(QHostAddress::LocalHost);

@@ -206,7 +206,7 @@ void MainWindow::on_tabWidget_currentChanged(int index)
     qDebug() << "tab changed to" << index;
     switch (index) {
     case kTabSerie:
-        if (!m_seriesDownload) {
+        if (!m_seriesDownload || m_seriesDownload->isFinished()) {
             ui->progressBarNetLoad->setValue(0);
             ui->progressBarNetLoad->setMinimum(0);
             ui->progressBarNetLoad->setMaximum(100);

@@ -286,7 +286,7 @@ void FirmwareUpdate::tick()
                 break;
             }
             // One question at a time: a slow answer is not asked over.
-            if (m_krvResetCnt <= 0 && !m_versionQuery) {
+            if (m_krvResetCnt <= 0 && (!m_versionQuery || m_versionQuery->isFinished())) {
                 m_krvResetCnt = m_settings.restartQueryEveryTicks;
                 askVersion();
             }

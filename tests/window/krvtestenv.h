@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -91,7 +92,21 @@ inline bool waitForStartup(MainWindow &w, int timeoutMs = 30000)
 // (each is bounded by the window's own time limits).
 inline bool settle(MainWindow &w, int timeoutMs = 30000)
 {
-    return QTest::qWaitFor([&w]() { return !w.linkBusy(); }, timeoutMs);
+    // A plain event loop: polling with qWait would sleep between rounds and
+    // stretch every exchange of a long transfer.
+    if (!w.linkBusy())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
+        if (!w.linkBusy())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return !w.linkBusy();
 }
 
 // Runs fn on the next modal widget as soon as it is shown (bounded wait).

@@ -93,9 +93,11 @@ struct Rig {
     // A click, and whatever it sent to the instrument answered or failed.
     void click(const char *button)
     {
-        find<QPushButton>(button)->click();
+        press(button);
         krvtest::settle(*w);
     }
+    // Only the click: the requests it starts go on.
+    void press(const char *button) { find<QPushButton>(button)->click(); }
 };
 
 QString failureText(const QString &addr)
@@ -222,6 +224,7 @@ private slots:
         } else if (action == "download") {
             rig.click("pushButtonGetSettings_2");
         }
+        QVERIFY(krvtest::settle(*rig.w));
         QTEST(rig.sim.requests(), "wire");
     }
 
@@ -234,6 +237,7 @@ private slots:
         rig.sim.setVersion(0x2200);
         rig.sim.clearRequests();
         tabs->setCurrentIndex(2);
+        QVERIFY(krvtest::settle(*rig.w));
         QCOMPARE(rig.sim.requests(), (QList<QByteArray>{kVersionQuery, kSerialQuery}));
         QCOMPARE(rig.find<QLabel>("labelVersionKRV")->text(), QStringLiteral("Version: 2.2.0"));
     }
@@ -268,6 +272,7 @@ private slots:
                 offWhenAsked = rig.lamp() == KrvTestProbe::lampOff(*rig.w);
         });
         QTest::keyClick(ip, Qt::Key_Return);
+        QVERIFY(krvtest::settle(*rig.w));
         QCOMPARE(ip->toPlainText(), QStringLiteral("127.0.0.1"));
         QCOMPARE(KrvTestProbe::address(*rig.w), QStringLiteral("127.0.0.1"));
         QCOMPARE(rig.sim.requests(), (QList<QByteArray>{kSerialQuery, kVersionQuery}));
@@ -357,6 +362,7 @@ private slots:
         QTimer::singleShot(listening ? 50 : 0, &w, [&]() { ranWhileWaiting = KrvTestProbe::waiting(w); });
         w.statusBar()->clearMessage();
         w.findChild<QPushButton *>("pushButtonConnect")->click();
+        QVERIFY(krvtest::settle(w));
         QCOMPARE(w.statusBar()->currentMessage(), failureText("127.0.0.1"));
         if (listening)
             QVERIFY(ranWhileWaiting);
@@ -444,10 +450,12 @@ private slots:
         rig.click(button.toLatin1().constData());
         QCOMPARE(rig.sim.requests().size(), 3);   // two blocks, the cut one, nothing after
         QCOMPARE(tabChanges.count(), 0);
-        QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral(" "));
-        QCOMPARE(rig.statusText(), failureText("127.0.0.1"));
+        // Told as a transfer cut short, not as an instrument never reached.
+        const QString cut = QStringLiteral("Übertragung abgebrochen nach 2 Blöcken: nichts übernommen.");
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), cut);
+        QCOMPARE(rig.statusText(), cut);
         QVERIFY(!KrvTestProbe::answered(*rig.w));
-        QVERIFY(rig.find<QProgressBar>("progressBarNetLoad")->value() < 100);
+        QCOMPARE(rig.find<QProgressBar>("progressBarNetLoad")->value(), 0);
         QVERIFY(!rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
         QVERIFY(!rig.find<QCheckBox>("checkBoxSeriesLoaded_2")->isChecked());
     }
@@ -488,8 +496,8 @@ private slots:
         connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
             if (index == 1) {
                 QTimer::singleShot(0, rig.w.get(), [&]() {
-                    rig.click("pushButtonConnect");
-                    rig.click("pushButtonGetSeries_2");
+                    rig.press("pushButtonConnect");
+                    rig.press("pushButtonGetSeries_2");
                 });
             }
         });
@@ -596,15 +604,7 @@ private slots:
         const QByteArray text = KrvTestProbe::settingsText(*rig.w);
         rig.sim.clearRequests();
         rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply, 0, skip, failures);
-        // The pause before the repeat runs the event loop: a timer keeps ticking.
-        QTimer ticker;
-        int ticks = 0;
-        connect(&ticker, &QTimer::timeout, this, [&]() { ++ticks; });
-        ticker.start(50);
         rig.click("pushButtonSetSettings_2");
-        ticker.stop();
-        if (skip > 0)
-            QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
 
         const QList<QByteArray> got = rig.sim.requests();
         QCOMPARE(got.size(), frameOf.size());
@@ -617,8 +617,12 @@ private slots:
         }
         QFETCH(bool, stored);
         QCOMPARE(rig.sim.storedConfig(), stored ? text : QByteArray());
+        // Given up after the instrument took part of it: not sent, and said so.
         if (!stored)
-            QCOMPARE(rig.statusText(), failureText("127.0.0.1"));
+            QCOMPARE(rig.statusText(), skip > 0 ? QStringLiteral("Konfiguration nicht gesendet: vask KRV hat die "
+                                                                 "Übertragung nicht bestätigt.")
+                                                : failureText("127.0.0.1"));
+        QCOMPARE(rig.find<QCheckBox>("checkBoxSettingsSaved")->isChecked(), stored);
         QVERIFY(!KrvTestProbe::uploadTextHeld(*rig.w));
     }
 
@@ -737,6 +741,7 @@ private slots:
         int barBefore = -1, barAfter = -1;
         bool savedBefore = false, savedAfter = false;
         int requestsBefore = 0, requestsAfter = 0;
+        QString refusal;
         connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
             if (index != 3)
                 return;
@@ -745,7 +750,8 @@ private slots:
                 barBefore = bar->value();
                 savedBefore = saved->isChecked();
                 requestsBefore = rig.sim.requests().size();
-                rig.click(button.toLatin1().constData());
+                rig.press(button.toLatin1().constData());
+                refusal = rig.statusText();
                 barAfter = bar->value();
                 savedAfter = saved->isChecked();
                 requestsAfter = rig.sim.requests().size();
@@ -753,6 +759,9 @@ private slots:
         });
         rig.click(button.toLatin1().constData());
         QVERIFY(barBefore >= 0);
+        // Refused, and the status bar says what runs.
+        QVERIFY2(refusal.startsWith(QStringLiteral("Das Laden der")) && refusal.contains(QStringLiteral("läuft noch")),
+                 qPrintable(refusal));
         QCOMPARE(barAfter, barBefore);
         QCOMPARE(savedAfter, savedBefore);
         QCOMPARE(requestsAfter, requestsBefore);

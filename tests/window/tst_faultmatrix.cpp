@@ -42,6 +42,7 @@ enum Kind { Version, Serial, ConfigDownload, ConfigUpload, SeriesDownload, Delet
 enum Outcome { Done, Failed, Ignored };   // Ignored: answered with nothing the request can use
 
 const QString kFailure = QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!");
+const QString kCutAfterOne = QStringLiteral("Übertragung abgebrochen nach 1 Blöcken: nichts übernommen.");
 
 } // namespace
 
@@ -114,10 +115,12 @@ private slots:
         QVERIFY(krvtest::settle(w));
 
         const QString status = w.statusBar()->currentMessage();
+        // A download cut after its first block says so; nothing else is
+        // reported as an instrument never reached.
         if (outcome == Failed)
-            QCOMPARE(status, kFailure);
+            QCOMPARE(status, fault == int(KrvSimulator::Fault::CutTransfer) ? kCutAfterOne : kFailure);
         else
-            QVERIFY2(status != kFailure, qPrintable(status));
+            QVERIFY2(status != kFailure && status != kCutAfterOne, qPrintable(status));
 
         // The model: the whole new document after a good download, else as before.
         if (kind == ConfigDownload && outcome == Done)

@@ -124,8 +124,11 @@ struct Rig {
     void press() { find<QPushButton>("pushButtonUpdate")->click(); }
     void tick(int n = 1)
     {
-        for (int i = 0; i < n; ++i)
+        // A tick, and the version query it may start answered or failed.
+        for (int i = 0; i < n; ++i) {
             KrvTestProbe::tick(*w);
+            krvtest::settle(*w);
+        }
     }
 
     // Writes the three images (sizes chosen to end on a full block, inside a
@@ -231,11 +234,11 @@ private slots:
 
         choose("pushButtonFw1", fw1);
         QCOMPARE(KrvTestProbe::binStatus(*rig.w), 1);
-        // The path decides: the second button, but a folder named fw1...
+        // The file's own name decides, not a folder named fw1... above it.
         choose("pushButtonFw2", fw2InFw1Folder);
-        QCOMPARE(KrvTestProbe::binStatus(*rig.w), 1);
-        QCOMPARE(rig.field(1), QStringLiteral("fw20299.bin / 700 Version: 0.2.153"));
-        QCOMPARE(rig.field(2), QString());
+        QCOMPARE(KrvTestProbe::binStatus(*rig.w), 3);
+        QCOMPARE(rig.field(1), QStringLiteral("fw10203.bin / 1000 Version: 0.2.3"));
+        QCOMPARE(rig.field(2), QStringLiteral("fw20299.bin / 700 Version: 0.2.153"));
         choose("pushButtonFw2", fw2);
         QCOMPARE(KrvTestProbe::binStatus(*rig.w), 3);
         choose("pushButtonLvgl", lvg);
@@ -388,7 +391,7 @@ private slots:
         rig.tick();   // 26th
         QCOMPARE(rig.versionQueries(), 1);
         rig.tick();
-        QCOMPARE(rig.status(), QStringLiteral("KRV is rebooted"));
+        QCOMPARE(rig.status(), QStringLiteral("Update erfolgreich: vask KRV meldet Version 0.3.5."));
         QCOMPARE(rig.find<QLabel>("labelVersionKRV")->text(), QStringLiteral("Version: 0.3.5"));
         QCOMPARE(KrvTestProbe::stage(*rig.w), 0);
         QVERIFY(!KrvTestProbe::running(*rig.w));
@@ -528,10 +531,10 @@ private slots:
     {
         QTest::addColumn<int>("block");
         QTest::addColumn<QString>("status");
-        QTest::newRow("request refused")
-            << 0 << "OPCODE ERROR! Please check you filename! (2: Access violation)";
-        QTest::newRow("disk full at block 3")
-            << 3 << "OPCODE ERROR! Please check you filename! (3: Disk full or allocation exceeded)";
+        const QString told = QStringLiteral("Fehler bei Image 1 (fw10305.bin): vask KRV meldet %1. Das Gerät kann "
+                                            "jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.");
+        QTest::newRow("request refused") << 0 << told.arg("2 Access violation");
+        QTest::newRow("disk full at block 3") << 3 << told.arg("3 Disk full or allocation exceeded");
     }
     void serverError()
     {
@@ -543,6 +546,9 @@ private slots:
         QVERIFY(rig.chooseSet(3000));
         rig.press();
         QTRY_COMPARE(rig.status(), status);
+        // The bar keeps the position it reached.
+        const int reached = rig.find<QProgressBar>("progressBarNet")->value();
+        QVERIFY2(block == 0 ? reached == 0 : reached > 0, qPrintable(QString::number(reached)));
         QVERIFY(!KrvTestProbe::running(*rig.w));
         QCOMPARE(KrvTestProbe::stage(*rig.w), 0);
         QCOMPARE(rig.tftp.blocksReceived().value(0), range(1, block));

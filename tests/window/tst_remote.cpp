@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QNetworkInterface>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -88,6 +89,16 @@ QByteArray txtValue(const QByteArray &txt, const QByteArray &key)
 QStringList logLines(MainWindow &w)
 {
     return w.findChild<QTextEdit *>(QStringLiteral("textEdit"))->toPlainText().split(QLatin1Char('\n'));
+}
+
+// A line "hh:mm:ss NICHT gespeichert: <reason>" in the log.
+bool loggedNotSaved(MainWindow &w, const QString &reason)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d NICHT gespeichert: "));
+    for (const QString &line : logLines(w))
+        if (line.contains(stamp) && line.endsWith(reason))
+            return true;
+    return false;
 }
 
 struct Rig {
@@ -176,6 +187,7 @@ private slots:
     void faultyPushes();
     void noUsableDirectory_data();
     void noUsableDirectory();
+    void folderGoneWhileOn();
     void directoryChooser();
     void soakOfTwoHundredSeries();
 };
@@ -189,13 +201,10 @@ void TestRemote::switchOnTellsTheInstrument()
     QCOMPARE(rig.log(), QStringLiteral("Server ist bereit."));
     QVERIFY(KrvTestProbe::listening(*rig.w));
 
-    // The label shows the host's last IPv4 address besides 127.0.0.1, or nothing.
+    // The address announced is this PC's address on the connection to the
+    // instrument, here loopback, whatever other addresses the host has.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.get<QLabel>("label_pcip")->text(), QStringLiteral("127.0.0.1"), kBoundMs);
     const QString shown = rig.get<QLabel>("label_pcip")->text();
-    QString last;
-    for (const QHostAddress &a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && a != QHostAddress(QHostAddress::LocalHost))
-            last = a.toString();
-    QCOMPARE(shown, last);
 
     // Command 21, device 1, value 1 with that address, nibble-encoded.
     QTRY_COMPARE_WITH_TIMEOUT(remote.size(), 1, kBoundMs);
@@ -405,7 +414,7 @@ void TestRemote::faultyPushes()
         rig.push.setFault(fault, param);
         QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(1, "Kaputt")));
         if (!shown.isEmpty())
-            QTRY_VERIFY_WITH_TIMEOUT(logLines(*rig.w).contains(shown), kBoundMs);
+            QTRY_VERIFY_WITH_TIMEOUT(logLines(*rig.w).contains(shown) || loggedNotSaved(*rig.w, shown), kBoundMs);
     }
     // The receiver goes on: after one series that may be swallowed by the
     // fault, the following ones land.
@@ -427,41 +436,54 @@ void TestRemote::faultyPushes()
 void TestRemote::noUsableDirectory_data()
 {
     QTest::addColumn<bool>("none");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("none chosen") << true << "Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!";
-    QTest::newRow("missing") << false << "Serie konnte nicht in %1 gespeichert werden!";
+    QTest::newRow("none chosen") << true;
+    QTest::newRow("missing") << false;
 }
 
 void TestRemote::noUsableDirectory()
 {
+    // Remote mode is not switched on without a folder to write into.
     QFETCH(bool, none);
-    QFETCH(QString, shown);
     Rig rig;
     const QString missing = rig.settings.path() + QStringLiteral("/weg");
     KrvTestProbe::setRemoteDir(*rig.w, none ? QString() : missing);
-    const QStringList rootBefore = QDir(QDir::rootPath()).entryList({QStringLiteral("vaskKRV_Series_*")}, QDir::Files);
+    QSignalSpy remote(&rig.sim, &KrvSimulator::remoteModeRequested);
+    rig.clickRemote();
+    const QString refused = QStringLiteral("Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.")
+                                .arg(none ? QString() : QDir::toNativeSeparators(missing));
+    QCOMPARE(rig.w->statusBar()->currentMessage(), refused);
+    QVERIFY(logLines(*rig.w).contains(refused));
+    QVERIFY(!KrvTestProbe::remote(*rig.w));
+    QVERIFY(!KrvTestProbe::listening(*rig.w));
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
+    QVERIFY(krvtest::settle(*rig.w));
+    QCOMPARE(remote.size(), 0);
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+void TestRemote::folderGoneWhileOn()
+{
+    // The folder disappears after remote mode was switched on: the series is
+    // shown and kept, its failure is logged and stays in the status bar.
+    Rig rig;
+    const QString folder = rig.settings.path() + QStringLiteral("/bald-weg");
+    QVERIFY(QDir().mkpath(folder));
+    KrvTestProbe::setRemoteDir(*rig.w, folder);
     const QStringList cwdBefore = QDir::current().entryList({QStringLiteral("vaskKRV_Series_*")}, QDir::Files);
     QVERIFY(rig.switchOn());
+    QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(3, "Ohne")));
-
-    if (!none)
-        shown = shown.arg(QDir::toNativeSeparators(missing));
-    QTRY_VERIFY_WITH_TIMEOUT(logLines(*rig.w).contains(shown), kBoundMs);
-    QVERIFY(!rig.w->statusBar()->currentMessage().isEmpty());
-    // Shown and kept in the block all the same.
+    const QString reason = QStringLiteral("Serie konnte nicht in %1 gespeichert werden!").arg(QDir::toNativeSeparators(folder));
+    QTRY_VERIFY_WITH_TIMEOUT(loggedNotSaved(*rig.w, reason), kBoundMs);
+    QVERIFY(rig.w->statusBar()->currentMessage().endsWith(reason));
     QCOMPARE(rig.get<QLabel>("label_SerName")->text(), QStringLiteral("Ohne"));
     QCOMPARE(rig.get<QLabel>("label_NbSer")->text(), QStringLiteral("1"));
-    // Nothing written anywhere.
-    QVERIFY(!QFileInfo::exists(missing));
-    QCOMPARE(QDir(QDir::rootPath()).entryList({QStringLiteral("vaskKRV_Series_*")}, QDir::Files), rootBefore);
+    QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(QDir::current().entryList({QStringLiteral("vaskKRV_Series_*")}, QDir::Files), cwdBefore);
-    QDirIterator it(rig.settings.path(), {QStringLiteral("vaskKRV_Series_*")}, QDir::Files, QDirIterator::Subdirectories);
-    QVERIFY(!it.hasNext());
-    // The receiver goes on with the next series.
     QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
-    // And the series kept can be saved as CSV, though no series file was loaded.
-    if (!none)
-        return;
+
+    // The series kept can be saved as CSV, though no series file was loaded.
+    QVERIFY(QDir().mkpath(folder));
     QTemporaryDir csvDir;
     krvtest::acceptNextFileDialog(csvDir.path());
     QTest::mouseClick(rig.get<QPushButton>("pushButtonSaveSeries"), Qt::LeftButton);

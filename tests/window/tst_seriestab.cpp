@@ -583,6 +583,7 @@ void TestSeriesTab::deleteAsksFirst()
     MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
     QVERIFY(krvtest::waitForStartup(w));
     widget<QTabWidget>(w, "tabWidget")->setCurrentWidget(widget<QWidget>(w, "tab_serie"));
+    QVERIFY(krvtest::settle(w));
     auto *clear = widget<QPushButton>(w, "pushButtonClearSeries_2");
 
     // Nothing loaded: no question, nothing sent.
@@ -604,6 +605,10 @@ void TestSeriesTab::deleteAsksFirst()
     QTest::mouseClick(clear, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(sim.deleteCount(), 1, 5000);
     QCOMPARE(sim.requests(), QList<QByteArray>{QByteArray(1, char(20))});
+    // Said in words once the instrument has answered.
+    QVERIFY(krvtest::settle(w));
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QStringLiteral("Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie."));
     // The shown series stay until the next load.
     QCOMPARE(labelText(w, "label_NbSer"), QStringLiteral("3"));
     QCOMPARE(labelText(w, "label_SerName"), QStringLiteral("Eins"));

@@ -179,6 +179,7 @@ private slots:
         QVERIFY(!widget<QCheckBox>(*w, "checkBoxUpdateLoaded")->isChecked());
         QCOMPARE(widget<QProgressBar>(*w, "progressBarNet")->value(), 0);
         // The version query went out and failed on the closed port.
+        QVERIFY(krvtest::settle(*w));
         QCOMPARE(w->statusBar()->currentMessage(),
                  QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!"));
     }
