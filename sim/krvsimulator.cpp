@@ -114,6 +114,37 @@ QByteArray decimal(double v)
     return QByteArray::number(v, 'f', 2);
 }
 
+// The document with the given members replaced (see setUploadAlterations);
+// text that is no JSON object stays as it is.
+QByteArray alterDocument(const QByteArray &doc, const QVariantMap &changes)
+{
+    cJSON *root = cJSON_ParseWithLength(doc.constData(), size_t(doc.size()));
+    if (!cJSON_IsObject(root)) {
+        cJSON_Delete(root);
+        return doc;
+    }
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const QByteArrayList path = it.key().toUtf8().split('.');
+        cJSON *parent = root;
+        if (path.size() == 3)
+            parent = cJSON_GetArrayItem(cJSON_GetObjectItemCaseSensitive(root, path[0].constData()), path[1].toInt());
+        else if (path.size() != 1)
+            continue;
+        if (!cJSON_IsObject(parent))
+            continue;
+        const QVariant &v = it.value();
+        const bool number = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double
+                            || v.typeId() == QMetaType::LongLong;
+        cJSON *item = number ? cJSON_CreateNumber(v.toDouble()) : cJSON_CreateString(v.toString().toUtf8().constData());
+        const QByteArray &key = path.last();
+        if (cJSON_GetObjectItemCaseSensitive(parent, key.constData()))
+            cJSON_ReplaceItemInObjectCaseSensitive(parent, key.constData(), item);
+        else
+            cJSON_AddItemToObject(parent, key.constData(), item);
+    }
+    return printJson(root);
+}
+
 constexpr int kIdleMs = 200;        // a malformed request is taken as it stands after this
 constexpr int kDefaultShort = 5;
 constexpr int kDefaultSegments = 3;
@@ -155,6 +186,19 @@ void KrvSimulator::setSerialNumber(const QByteArray &serial) { m_serial = serial
 void KrvSimulator::setLampState(int value) { m_lamp = value; }
 void KrvSimulator::setConfigDocument(const QByteArray &document) { m_configDoc = document; }
 void KrvSimulator::setSeriesDocument(const QByteArray &document) { m_seriesDoc = document; }
+void KrvSimulator::setUploadRefusal(int frames, bool closeConnection)
+{
+    m_refuseFrames = std::clamp(frames, 0, 2);
+    m_refuseClose = closeConnection;
+}
+
+void KrvSimulator::setUploadAlterations(const QVariantMap &changes) { m_alterations = changes; }
+
+QVariantMap KrvSimulator::sampleAlterations()
+{
+    return {{QStringLiteral("pressP"), 4100}, {QStringLiteral("u0name"), QStringLiteral("Zoe")}};
+}
+
 void KrvSimulator::setSplitDelay(int ms) { m_splitDelayMs = std::max(0, ms); }
 
 void KrvSimulator::useSampleSeries(int count, int probesPerSeries)
@@ -213,6 +257,7 @@ quint16 KrvSimulator::devicePort() const { return m_port; }
 QHostAddress KrvSimulator::address() const { return m_address; }
 QList<QByteArray> KrvSimulator::requests() const { return m_requests; }
 QByteArray KrvSimulator::storedConfig() const { return m_storedConfig; }
+QByteArray KrvSimulator::receivedConfig() const { return m_receivedConfig; }
 QByteArray KrvSimulator::configDocument() const { return m_configDoc; }
 QByteArray KrvSimulator::seriesDocument() const { return m_seriesDoc; }
 int KrvSimulator::deleteCount() const { return m_deleteCount; }
@@ -316,7 +361,14 @@ void KrvSimulator::handleRequest(Connection *c)
     default:
         break;
     }
-    sendReply(c, replyFor(c, frame));
+    m_refuseThis = false;
+    const QByteArray reply = replyFor(c, frame);
+    if (m_refuseThis) {
+        if (m_refuseClose)
+            socket->disconnectFromHost();
+        return;
+    }
+    sendReply(c, reply);
 }
 
 void KrvSimulator::sendReply(Connection *c, const QByteArray &reply)
@@ -418,6 +470,10 @@ QByteArray KrvSimulator::downloadReply(Connection *c, uint8_t device, uint8_t va
         return endReply();
     }
 
+    if (c->fault == Fault::EndlessEmptyBlocks) {
+        t.nextBlock = 0;   // never runs out
+        return replyHeader(krv::CMD_DOWNLOAD, device, value == IP_VALUE_ON ? IP_VALUE_ON : IP_VALUE_TOGGLE, "000000");
+    }
     const int k = t.nextBlock;
     const QByteArray chunk = t.document.mid(qsizetype(k) * m_blockSize, m_blockSize);
     const bool last = k >= t.blockCount - 1 && k > 0;
@@ -436,23 +492,42 @@ QByteArray KrvSimulator::uploadReply(uint8_t device, uint8_t value, const QByteA
     if (device != krv::DEV_CONFIG)
         return replyHeader(krv::CMD_UPLOAD, device, 0, "000000");
     const QByteArray bytes = unpackNibbles(chars);
+    const QByteArray ack = replyHeader(krv::CMD_UPLOAD, device, IP_VALUE_TOGGLE, "000000");
+    if (value == IP_VALUE_ON) {
+        m_upload.clear();
+        m_uploading = true;
+        m_refusing = false;
+    }
+    if (m_refusing && (value == IP_VALUE_TOGGLE || value == IP_VALUE_MAX)) {
+        m_refuseThis = true;
+        return {};
+    }
     switch (value) {
     case IP_VALUE_ON:
-        m_upload = bytes;
-        m_uploading = true;
-        return replyHeader(krv::CMD_UPLOAD, device, IP_VALUE_TOGGLE, "000000");
     case IP_VALUE_TOGGLE:
         if (!m_uploading)
             break;
         m_upload += bytes;
-        return replyHeader(krv::CMD_UPLOAD, device, IP_VALUE_TOGGLE, "000000");
+        // The stream is the text and two zero bytes: this frame completed it.
+        if (m_refuseFrames >= 2 && m_upload.endsWith(QByteArray(2, '\0'))) {
+            m_refusing = true;
+            m_refuseThis = true;
+            return {};
+        }
+        return ack;
     case IP_VALUE_MAX: {
         if (!m_uploading)
             break;
+        if (m_refuseFrames >= 1) {
+            m_refusing = true;
+            m_refuseThis = true;
+            return {};
+        }
         m_uploading = false;
         // The stream ends with zero bytes; the document is the text before them.
         const qsizetype end = m_upload.indexOf('\0');
-        m_storedConfig = end < 0 ? m_upload : m_upload.left(end);
+        m_receivedConfig = end < 0 ? m_upload : m_upload.left(end);
+        m_storedConfig = m_alterations.isEmpty() ? m_receivedConfig : alterDocument(m_receivedConfig, m_alterations);
         m_configDoc = m_storedConfig;
         m_upload.clear();
         emit configStored(m_storedConfig);

@@ -12,7 +12,10 @@
 //             value 0 when the simulator holds no series.
 //   15/2      configuration upload: nibble payload decoded, acknowledged with
 //             15/2/3 until the frame with value 100, then stored (and served
-//             by later 14/2 downloads).
+//             by later 14/2 downloads). Only that closing frame stores: an
+//             upload that stops earlier leaves the stored document as it
+//             was, which is what lets the tool cancel an upload by not
+//             sending the closing frame. A new 15/2/1 starts over.
 //   18        version reply, the version number in the length field
 //   20        deletes the series (later 14/3 answer "no series")
 //   21        remote mode: the decoded PC address is recorded
@@ -32,6 +35,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QVariantMap>
 
 #include "records.h"
 
@@ -53,8 +57,11 @@ public:
         GarbageReply,       // bytes that are no frame of this protocol, then close
         SplitReply,         // the reply in param segments (default 3), splitDelayMs apart
         DelayedReply,       // the reply after param milliseconds
-        CutTransfer         // download: after param full blocks of a transfer, half a
+        CutTransfer,        // download: after param full blocks of a transfer, half a
                             // block under the full block's length, then close
+        EndlessEmptyBlocks  // download: value 1 (first request) or 3, never a last
+                            // block, and no payload; the transfer goes on as long
+                            // as the client asks
     };
     Q_ENUM(Fault)
 
@@ -73,6 +80,23 @@ public:
     void setConfigDocument(const QByteArray &document);  // default sampleConfigDocument()
     void setSeriesDocument(const QByteArray &document);  // empty: "no series" (default)
     void useSampleSeries(int count, int probesPerSeries = 10);
+
+    // Upload refusal: the last frames of every configuration upload get no
+    // acknowledgement and nothing is stored. frames 1: the closing frame
+    // (value 100); 2: also the data frame that completes the stream (the one
+    // after which the received bytes end in the two closing zero bytes).
+    // From the refused frame on, the upload's frames go unanswered until a
+    // new upload starts. closeConnection: the refused connection is closed
+    // at once; otherwise it stays open without a reply. 0 switches it off.
+    void setUploadRefusal(int frames, bool closeConnection = false);
+    // Members changed in the stored document after an upload, as an
+    // instrument that corrects or mangles values would: key "pressP",
+    // "u1name" or, inside the template array, "templ.2.name"; an int or
+    // double value becomes a JSON number, anything else a string. The
+    // closing acknowledgement is the usual one; a read-back shows the changes.
+    // Empty (default): stored as received.
+    void setUploadAlterations(const QVariantMap &changes);
+    static QVariantMap sampleAlterations();         // pressP 4100, u0name "Zoe"
 
     // Realistic documents: the configuration with six templates, and count
     // series (0..100) of probesPerSeries measurements (5 or 10).
@@ -99,7 +123,8 @@ public:
     // never spans connections).
     QList<QByteArray> requests() const;
     void clearRequests();
-    QByteArray storedConfig() const;                // last completed upload
+    QByteArray storedConfig() const;                // last completed upload, as stored
+    QByteArray receivedConfig() const;              // the same as it arrived (before any alteration)
     QByteArray configDocument() const;
     QByteArray seriesDocument() const;
     int deleteCount() const;
@@ -151,6 +176,12 @@ private:
     QByteArray m_upload;
     bool m_uploading = false;
     QByteArray m_storedConfig;
+    QByteArray m_receivedConfig;
+    int m_refuseFrames = 0;
+    bool m_refuseClose = false;
+    bool m_refusing = false;      // the running upload is being refused
+    bool m_refuseThis = false;    // set by uploadReply for the request at hand
+    QVariantMap m_alterations;
     int m_deleteCount = 0;
     QList<QByteArray> m_remoteAddresses;
 

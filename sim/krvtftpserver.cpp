@@ -41,6 +41,14 @@ void KrvTftpServer::setFault(Fault kind, int block, int transfer)
     m_faultTransfer = transfer;
 }
 
+void KrvTftpServer::setErrorPacket(int code, const QByteArray &message)
+{
+    m_errorCode = code;
+    m_errorMessage = message;
+}
+
+void KrvTftpServer::setKeepOldVersion(bool on) { m_keepOldVersion = on; }
+
 void KrvTftpServer::setRestartTarget(KrvSimulator *sim, int downMs, int newVersion)
 {
     m_restartSim = sim;
@@ -150,8 +158,11 @@ void KrvTftpServer::acknowledge(Transfer *t, quint16 block)
 {
     const auto send = [t](const QByteArray &d) { t->socket->writeDatagram(d, t->peer, t->peerPort); };
     if (faultAt(t, Fault::ErrorPacket, block)) {
-        send(block == 0 ? krv::tftpError(2, "Access violation")
-                        : krv::tftpError(3, "Disk full or allocation exceeded"));
+        if (m_errorCode >= 0)
+            send(krv::tftpError(quint16(m_errorCode), m_errorMessage));
+        else
+            send(block == 0 ? krv::tftpError(2, "Access violation")
+                            : krv::tftpError(3, "Disk full or allocation exceeded"));
         finish(t);
         return;
     }
@@ -274,6 +285,10 @@ void KrvTftpServer::restartInstrument()
 {
     if (!m_restartSim)
         return;
+    if (m_keepOldVersion) {
+        m_restartSim->restart(m_restartDownMs, -1);
+        return;
+    }
     int version = m_restartVersion;
     if (version < 0) {
         for (auto it = m_storedNames.crbegin(); it != m_storedNames.crend(); ++it) {

@@ -34,7 +34,10 @@ public:
         DoubleAck,     // every acknowledgement goes out twice
         OutOfOrderAck, // before the block's acknowledgement: those of the next and the previous block
         StrangerAck,   // before the block's acknowledgement: the same one from another port
-        ErrorPacket    // ERROR 3 instead of the acknowledgement; the write ends
+        ErrorPacket    // an ERROR instead of the acknowledgement; the write ends.
+                       // Code and message: setErrorPacket, else 2 "Access violation"
+                       // at block 0 (the request), 3 "Disk full or allocation
+                       // exceeded" later.
     };
     Q_ENUM(Fault)
 
@@ -46,11 +49,16 @@ public:
     // The fault applies at block of the write request number transfer
     // (0-based, counted from start; -1: every write).
     void setFault(Fault kind, int block = 1, int transfer = -1);
+    // Code and message of the ErrorPacket fault's ERROR; code < 0 restores the defaults.
+    void setErrorPacket(int code, const QByteArray &message);
     void setDallyMs(int ms);                       // transfer port kept after the last block, default 2000
     void setIdleMs(int ms);                        // an idle write is dropped after this, default 10000
     // After every third stored image: sim refuses connections for downMs,
     // then answers with newVersion (-1: the version in the fw1 image's name).
     void setRestartTarget(KrvSimulator *sim, int downMs, int newVersion = -1);
+    // A failed flash: the instrument restarts as usual but keeps reporting
+    // the version it had before (newVersion is then not used).
+    void setKeepOldVersion(bool on);
 
     bool start();
     void stop();
@@ -93,6 +101,9 @@ private:
     QPointer<KrvSimulator> m_restartSim;
     int m_restartDownMs = 0;
     int m_restartVersion = -1;
+    bool m_keepOldVersion = false;
+    int m_errorCode = -1;
+    QByteArray m_errorMessage;
 
     int m_writeCount = 0;
     int m_datagrams = 0;

@@ -60,6 +60,7 @@ bool parseFault(const QString &spec, KrvSimulator::Fault &kind, int &param)
         {QStringLiteral("split"), KrvSimulator::Fault::SplitReply},
         {QStringLiteral("delay"), KrvSimulator::Fault::DelayedReply},
         {QStringLiteral("cut"), KrvSimulator::Fault::CutTransfer},
+        {QStringLiteral("endless"), KrvSimulator::Fault::EndlessEmptyBlocks},
     };
     return parseKindSpec(spec, kinds, kind, param, 0);
 }
@@ -88,6 +89,25 @@ bool parseTftpFault(const QString &spec, KrvTftpServer::Fault &kind, int &block)
         {QStringLiteral("error"), KrvTftpServer::Fault::ErrorPacket},
     };
     return parseKindSpec(spec, kinds, kind, block, 1, 65535);
+}
+
+// "key=value,key=value": whole numbers become JSON numbers, the rest text.
+bool parseAlterations(const QString &spec, QVariantMap &changes)
+{
+    if (spec == QLatin1String("sample")) {
+        changes = KrvSimulator::sampleAlterations();
+        return true;
+    }
+    for (const QString &item : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq < 1)
+            return false;
+        const QString value = item.mid(eq + 1);
+        bool isNumber = false;
+        const int n = value.toInt(&isNumber);
+        changes.insert(item.left(eq), isNumber ? QVariant(n) : QVariant(value));
+    }
+    return !changes.isEmpty();
 }
 
 QString describe(const QByteArray &frame)
@@ -120,7 +140,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption optSample("sample-series", "Serve n generated series (0..100).", "n");
     const QCommandLineOption optProbes("probes", "Measurements per generated series, 5 or 10 (default 10).", "n", "10");
     const QCommandLineOption optFault("fault",
-        "Fault mode: no-reply, close, short[:bytes], garbage, split[:segments], delay[:ms], cut[:blocks].", "kind");
+        "Fault mode: no-reply, close, short[:bytes], garbage, split[:segments], delay[:ms], cut[:blocks], endless.", "kind");
+    const QCommandLineOption optRefuseUpload("refuse-upload",
+        "Leave the last n frames (1: the closing frame, 2: also the last data frame) of every upload unanswered and store nothing.", "n");
+    const QCommandLineOption optRefuseClose("refuse-upload-close", "Close a refused upload frame's connection instead of leaving it open.");
+    const QCommandLineOption optAlterUpload("alter-upload",
+        "Store uploads with members changed: key=value,... (e.g. pressP=4100,u0name=Zoe,templ.2.name=X) or sample.", "spec");
     const QCommandLineOption optFaultSkip("fault-skip", "Requests to serve normally before the fault applies.", "n", "0");
     const QCommandLineOption optFaultCount("fault-count", "Requests the fault applies to (-1: all).", "n", "-1");
     const QCommandLineOption optSplitDelay("split-delay", "Milliseconds between the segments of a split reply.", "ms", "20");
@@ -131,6 +156,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption optPushChunk("push-chunk", "Series bytes per pushed message (default 512).", "n", "512");
     const QCommandLineOption optPushInterval("push-interval", "Push a series every ms milliseconds once connected (0: only on demand).", "ms", "0");
     const QCommandLineOption optPushFile("push-series", "A one-series document to push (file; repeat for several, pushed in turn).", "file");
+    const QCommandLineOption optPushGreeting("push-greeting", "Greeting sent on the push connection (default \"KRV-SIM-0001 ready\").", "text");
     const QCommandLineOption optPushFault("push-fault",
         "Push fault: announce-more[:bytes], close-mid-file, garbage, over-long[:bytes].", "kind");
     const QCommandLineOption optPushFaultSkip("push-fault-skip", "Series to push normally before the push fault applies.", "n", "0");
@@ -139,6 +165,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption optTftpFault("tftp-fault",
         "TFTP fault at a block: lost-ack, silent, double-ack, out-of-order, stranger, error (e.g. lost-ack:3).", "kind");
     const QCommandLineOption optTftpFaultWrite("tftp-fault-write", "Write request (0-based) the TFTP fault applies to (-1: all).", "n", "-1");
+    const QCommandLineOption optTftpError("tftp-error",
+        "Code and message of the ERROR sent by the error fault, e.g. 3:Disk full.", "code[:text]");
+    const QCommandLineOption optRestartOld("restart-old-version", "After the restart keep reporting the version from before the update.");
     const QCommandLineOption optRestart("restart-ms", "Restart after the third image: device link down this long (default 5000).", "ms", "5000");
     const QCommandLineOption optNewVersion("new-version", "Version reported after the restart (default: from the fw1 image's name).", "v");
     const QCommandLineOption optReady("ready-file", "Write this file once listening.", "file");
@@ -147,7 +176,8 @@ int main(int argc, char *argv[])
                   optSample, optProbes, optFault, optFaultSkip, optFaultCount, optSplitDelay, optReady, optQuiet,
                   optPushPort, optPushAnnounced, optPushLocal, optPushChunk, optPushInterval, optPushFile,
                   optPushFault, optPushFaultSkip, optPushFaultCount,
-                  optTftpPort, optTftpFault, optTftpFaultWrite, optRestart, optNewVersion});
+                  optTftpPort, optTftpFault, optTftpFaultWrite, optRestart, optNewVersion,
+                  optRefuseUpload, optRefuseClose, optAlterUpload, optPushGreeting, optTftpError, optRestartOld});
     p.process(app);
 
     const auto fail = [](const QString &msg) {
@@ -204,6 +234,18 @@ int main(int argc, char *argv[])
         sim.setFault(kind, param, p.value(optFaultSkip).toInt(), p.value(optFaultCount).toInt());
     }
     sim.setSplitDelay(p.value(optSplitDelay).toInt());
+    if (p.isSet(optRefuseUpload)) {
+        const int n = p.value(optRefuseUpload).toInt(&ok);
+        if (!ok || n < 0 || n > 2)
+            return fail(QStringLiteral("bad upload refusal (0, 1 or 2): %1").arg(p.value(optRefuseUpload)));
+        sim.setUploadRefusal(n, p.isSet(optRefuseClose));
+    }
+    if (p.isSet(optAlterUpload)) {
+        QVariantMap changes;
+        if (!parseAlterations(p.value(optAlterUpload), changes))
+            return fail(QStringLiteral("bad upload alteration: %1").arg(p.value(optAlterUpload)));
+        sim.setUploadAlterations(changes);
+    }
 
     KrvPushClient push;
     push.attach(&sim);
@@ -240,6 +282,8 @@ int main(int argc, char *argv[])
         push.setFault(kind, param, p.value(optPushFaultSkip).toInt(), p.value(optPushFaultCount).toInt());
     }
     push.setInterval(std::max(0, p.value(optPushInterval).toInt()));
+    if (p.isSet(optPushGreeting))
+        push.setGreeting(p.value(optPushGreeting).toUtf8());
 
     KrvTftpServer tftp;
     tftp.setAddress(address);
@@ -261,6 +305,15 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("bad version: %1").arg(p.value(optNewVersion)));
     }
     tftp.setRestartTarget(&sim, std::max(0, p.value(optRestart).toInt()), newVersion);
+    tftp.setKeepOldVersion(p.isSet(optRestartOld));
+    if (p.isSet(optTftpError)) {
+        const QString spec = p.value(optTftpError);
+        const qsizetype colon = spec.indexOf(QLatin1Char(':'));
+        const int code = spec.left(colon).toInt(&ok);
+        if (!ok || code < 0 || code > 65535)
+            return fail(QStringLiteral("bad TFTP error: %1").arg(spec));
+        tftp.setErrorPacket(code, colon < 0 ? QByteArray() : spec.mid(colon + 1).toUtf8());
+    }
 
     if (!sim.start())
         return fail(QStringLiteral("cannot listen on %1 port %2").arg(address.toString()).arg(port));

@@ -57,6 +57,12 @@ ImageNumber imageNumberForPath(const QByteArray &path)
     return IMAGE_NONE;
 }
 
+ImageNumber imageSlotForPath(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return imageNumberForPath(path.mid(cut + 1).toUtf8());
+}
+
 int versionFromBaseName(const QString &baseName)
 {
     const QString digits = baseName.mid(3, 4);

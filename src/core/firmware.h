@@ -38,6 +38,12 @@ ImageCheck checkImage(const QByteArray &file, quint32 *sum = nullptr);
 // found anywhere in the whole path, tested in that order.
 ImageNumber imageNumberForPath(const QByteArray &path);
 
+// The slot an image file fills, decided by its base name alone (folders such
+// as ".../fw2-release/" do not count): the first of "fw1"/"FW1",
+// "fw2"/"FW2", "lvg"/"LVG" found in the name, tested in that order. Both
+// "/" and "\\" separate folders.
+ImageNumber imageSlotForPath(const QString &path);
+
 // The version number in a base name: the four characters after the
 // three-letter prefix as a hexadecimal number; 0 unless all four are hex digits.
 int versionFromBaseName(const QString &baseName);

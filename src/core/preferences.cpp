@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace krv {
 
@@ -16,6 +17,14 @@ const QString kDummy = QStringLiteral("dummy");
 const QString kCsvPath = QStringLiteral("csv_path");
 } // namespace
 
+QString defaultRemoteFolder()
+{
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    return QDir(docs).filePath(QStringLiteral("KRV-Serien"));
+}
+
 Preferences readPreferences(QSettings &settings)
 {
     Preferences p;
@@ -26,7 +35,7 @@ Preferences readPreferences(QSettings &settings)
     p.fwVersion = settings.value(kFwVersion, 256).toInt();
     p.dummy = settings.value(kDummy, 10).toInt();
     p.ipAddr = settings.value(kIpAddr, QString::fromLatin1(kDefaultInstrumentAddress)).toString();
-    p.csvPath = settings.value(kCsvPath, QStringLiteral("/home")).toString();
+    p.csvPath = settings.value(kCsvPath, defaultRemoteFolder()).toString();
     return p;
 }
 

@@ -16,10 +16,15 @@ struct Preferences {
     int fwVersion = 256;         // "fw_version"
     QString ipAddr;              // "ip_addr"
     int dummy = 10;              // "dummy"
-    QString csvPath;             // "csv_path": where series files are written
+    QString csvPath;             // "csv_path": where series files are written (default: defaultRemoteFolder())
 };
 
 extern const char *const kDefaultInstrumentAddress;
+
+// Where pushed series go until the operator chooses: the folder "KRV-Serien"
+// in the user's documents folder (the home folder when the platform names
+// no documents folder). Not created here; the writer creates it on first use.
+QString defaultRemoteFolder();
 
 // Reads every key; absent keys take their defaults (the working folder is
 // the process's current folder).

@@ -118,6 +118,29 @@ private slots:
         QCOMPARE(int(krv::imageNumberForPath(path)), number);
     }
 
+    // The slot by the file's own name: folders on the way do not count.
+    void slotForPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("image 1") << "/home/op/fw10203.bin" << 1;
+        QTest::newRow("image 2 upper case") << "C:/Update/FW20203.BIN" << 2;
+        QTest::newRow("lvgl in a fw2 folder") << "/data/fw2-release/lvg0105.bin" << 3;
+        QTest::newRow("fw2 in a fw1 folder") << "/tmp/fw1-set/fw20203.bin" << 2;
+        QTest::newRow("windows separators") << "C:\\fw1\\lvg0105.bin" << 3;
+        QTest::newRow("prefix inside the name") << "/u/krv_fw20105.bin" << 2;
+        QTest::newRow("fw1 before fw2 in one name") << "/u/fw2_fw10105.bin" << 1;
+        QTest::newRow("bare name") << "lvg0105.bin" << 3;
+        QTest::newRow("only the folder names an image") << "/u/fw1/boot.bin" << 0;
+        QTest::newRow("mixed case is no prefix") << "/u/Fw10203.bin" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void slotForPath()
+    {
+        QFETCH(QString, path);
+        QTEST(int(krv::imageSlotForPath(path)), "slot");
+    }
+
     void version_data()
     {
         QTest::addColumn<QString>("baseName");

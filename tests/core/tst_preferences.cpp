@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,9 +20,43 @@ private slots:
         QCOMPARE(p.workingDir, QDir::currentPath());
         QVERIFY(!p.hasWindowState);
         QCOMPARE(p.ipAddr, QStringLiteral("192.168.178.33"));
-        QCOMPARE(p.csvPath, QStringLiteral("/home"));
+        QCOMPARE(p.csvPath, krv::defaultRemoteFolder());
         QCOMPARE(p.fwVersion, 256);
         QCOMPARE(p.dummy, 10);
+    }
+
+    // The documents folder as the desktop names it (or the home folder's
+    // "Documents"), plus "KRV-Serien"; not created by asking.
+    void defaultRemoteFolder_data()
+    {
+        QTest::addColumn<QByteArray>("userDirs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("named documents folder") << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n")
+                                                << "/Dokumente/KRV-Serien";
+        QTest::newRow("none named") << QByteArray() << "/Documents/KRV-Serien";
+    }
+    void defaultRemoteFolder()
+    {
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath("config"));
+        if (!userDirs.isEmpty()) {
+            QFile f(home.filePath("config/user-dirs.dirs"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(userDirs);
+        }
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        const QString folder = krv::defaultRemoteFolder();
+        QSettings store(home.filePath("prefs.ini"), QSettings::IniFormat);
+        const QString stored = krv::readPreferences(store).csvPath;
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(folder, home.path() + expected);
+        QCOMPARE(stored, folder);
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void valuesSurviveWriteAndRead()

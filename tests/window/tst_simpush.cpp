@@ -134,6 +134,19 @@ private slots:
         QVERIFY(push.offReceived());
     }
 
+    // Whatever the greeting holds goes out byte for byte, markup included.
+    void greetingAsGiven()
+    {
+        const QByteArray greeting = "KRV <img src=\"file:///etc/passwd\"><b>bold</b>";
+        KrvPushClient push;
+        push.setGreeting(greeting);
+        Pc pc;
+        push.setPushPort(pc.server.serverPort());
+        push.connectTo(QHostAddress::LocalHost);
+        QVERIFY(pc.accept());
+        QCOMPARE(pc.next(), greeting);
+    }
+
     void faults_data()
     {
         QTest::addColumn<KrvPushClient::Fault>("fault");

@@ -81,12 +81,41 @@ private slots:
         QCOMPARE(tftp.blocksReceived().value(1), (QList<quint16>{1, 1, 2}));
     }
 
+    // An ERROR with the configured code and text answers the second write
+    // request; the writes before and after it go through.
+    void errorPacketOnOneWrite()
+    {
+        KrvTftpServer tftp;
+        tftp.setFault(KrvTftpServer::Fault::ErrorPacket, 0, 1);
+        tftp.setErrorPacket(3, "Flash voll");
+        QVERIFY(tftp.start());
+        QUdpSocket client;
+        QVERIFY(client.bind(QHostAddress::LocalHost, 0));
+        QVERIFY(write(client, tftp.port(), "fw10102.bin", QByteArray(600, '1')));
+        client.writeDatagram(krv::tftpWriteRequest("fw20102.bin"), QHostAddress::LocalHost, tftp.port());
+        const Reply refused = receive(client);
+        QCOMPARE(refused.bytes, krv::tftpError(3, "Flash voll"));
+        QVERIFY(refused.port != tftp.port());
+        QVERIFY(write(client, tftp.port(), "lvg0102.bin", QByteArray(10, '3')));
+        QCOMPARE(tftp.storedNames(), (QList<QByteArray>{"fw10102.bin", "lvg0102.bin"}));
+    }
+
+    void restartAfterTheThirdImage_data()
+    {
+        QTest::addColumn<bool>("keepOld");
+        QTest::addColumn<QByteArray>("reported");
+        // 0x0a07 = 2567, the version in the fw1 image's name.
+        QTest::newRow("new version") << false << QByteArray("002567");
+        QTest::newRow("failed flash keeps the old one") << true << QByteArray("000256");
+    }
     void restartAfterTheThirdImage()
     {
+        QFETCH(bool, keepOld);
         KrvSimulator sim;
         KrvTftpServer tftp;
         sim.setVersion(0x0100);
         tftp.setRestartTarget(&sim, 400);
+        tftp.setKeepOldVersion(keepOld);
         QVERIFY(sim.start() && tftp.start());
         QUdpSocket client;
         QVERIFY(client.bind(QHostAddress::LocalHost, 0));
@@ -104,8 +133,7 @@ private slots:
         QVERIFY(link.waitForConnected(2000));
         link.write("\x12\x01");
         QTRY_VERIFY(link.bytesAvailable() >= 9);
-        // 0x0a07 = 2567, the version in the fw1 image's name.
-        QCOMPARE(link.readAll().mid(3, 6), QByteArray("002567"));
+        QTEST(link.readAll().mid(3, 6), "reported");
     }
 };
 

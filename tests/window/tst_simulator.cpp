@@ -81,6 +81,48 @@ QList<krv::Reply> upload(quint16 port, const QByteArray &text)
     return acks;
 }
 
+// The frames of an upload of text as the tool builds them: the data frames,
+// then the closing frame 15/2/100 with an empty payload.
+QList<QByteArray> uploadFrames(const QByteArray &text)
+{
+    const qint64 total = text.size() + 2;
+    qint64 remain = total;
+    ipheader_t h{};
+    char payload[krv::kPayloadBufSize];
+    QList<QByteArray> frames;
+    krv::setRequest(h, 15, 2, 1);
+    while (krv::buildUploadBlock(text.constData(), text.size(), total, remain, h, payload) > 0) {
+        frames << krv::frameBytes(h, payload);
+        h.value = 3;
+    }
+    h.value = 100;
+    krv::setLengthField(h, 0);
+    payload[0] = 0;
+    frames << krv::frameBytes(h, payload);
+    return frames;
+}
+
+// Sends one request and reports what came back. A request left unanswered
+// is told by a later exchange on a fresh connection having been answered
+// while this one still has nothing.
+Answer exchangeOrSilence(KrvSimulator &sim, const QByteArray &req)
+{
+    Answer a;
+    QTcpSocket s;
+    QSignalSpy seen(&sim, &KrvSimulator::requestReceived);
+    s.connectToHost(QHostAddress::LocalHost, sim.devicePort());
+    if (!s.waitForConnected(3000))
+        return a;
+    s.write(req);
+    if (!QTest::qWaitFor([&]() { return !seen.isEmpty(); }, 3000))
+        return a;
+    exchange(sim.devicePort(), request(18, 1, 0));
+    (void)QTest::qWaitFor([&]() { return s.state() == QAbstractSocket::UnconnectedState || s.bytesAvailable() >= 9; }, 300);
+    a.bytes = s.readAll();
+    a.closed = s.state() == QAbstractSocket::UnconnectedState;
+    return a;
+}
+
 } // namespace
 
 class TestSimulator : public QObject
@@ -195,6 +237,127 @@ private slots:
                  text.left(1024));
         // An acknowledgement frame without an upload started is refused.
         QCOMPARE(krv::decodeReply(exchange(sim.devicePort(), hdr(15, 2, 3, "000002") + "\x11\x11").bytes).value, 0);
+    }
+
+    // The tool cancels an upload by not sending its closing frame; the
+    // instrument must keep its document until that frame.
+    void uploadStoresOnlyOnTheClosingFrame()
+    {
+        KrvSimulator sim;
+        sim.setConfigDocument("old");
+        QVERIFY(sim.start());
+        QSignalSpy stored(&sim, &KrvSimulator::configStored);
+        const QByteArray text = KrvSimulator::sampleConfigDocument();
+        const QList<QByteArray> frames = uploadFrames(text);
+        QVERIFY(frames.size() >= 3);
+        for (int i = 0; i < frames.size() - 1; ++i)
+            QCOMPARE(krv::decodeReply(exchange(sim.devicePort(), frames[i]).bytes).value, 3);
+        QCOMPARE(stored.count(), 0);
+        QVERIFY(sim.storedConfig().isEmpty());
+        QCOMPARE(krv::decodeReply(exchange(sim.devicePort(), request(14, 2, 1)).bytes).payload, QByteArray("old"));
+        // A new upload starts over: the abandoned one's bytes are not kept.
+        const QList<QByteArray> second = uploadFrames("{}");
+        for (const QByteArray &f : second)
+            exchange(sim.devicePort(), f);
+        QCOMPARE(sim.storedConfig(), QByteArray("{}"));
+        QCOMPARE(stored.count(), 1);
+    }
+
+    void uploadRefusal_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("closeConnection");
+        QTest::newRow("closing frame, silent") << 1 << false;
+        QTest::newRow("closing frame, closed") << 1 << true;
+        QTest::newRow("last two frames, silent") << 2 << false;
+        QTest::newRow("last two frames, closed") << 2 << true;
+    }
+    void uploadRefusal()
+    {
+        QFETCH(int, frames);
+        QFETCH(bool, closeConnection);
+        KrvSimulator sim;
+        sim.setConfigDocument("old");
+        sim.setUploadRefusal(frames, closeConnection);
+        QVERIFY(sim.start());
+        QSignalSpy stored(&sim, &KrvSimulator::configStored);
+        const QList<QByteArray> upload = uploadFrames(KrvSimulator::sampleConfigDocument());
+        const int answered = int(upload.size()) - frames;
+        for (int i = 0; i < upload.size(); ++i) {
+            const Answer a = exchangeOrSilence(sim, upload[i]);
+            if (i < answered) {
+                QCOMPARE(krv::decodeReply(a.bytes).value, 3);
+                continue;
+            }
+            QVERIFY2(a.bytes.isEmpty(), qPrintable(QStringLiteral("frame %1 answered").arg(i)));
+            QCOMPARE(a.closed, closeConnection);
+        }
+        QCOMPARE(stored.count(), 0);
+        QVERIFY(sim.storedConfig().isEmpty());
+        QCOMPARE(krv::decodeReply(exchange(sim.devicePort(), request(14, 2, 1)).bytes).payload, QByteArray("old"));
+
+        // Once accepted again, the next upload is stored as usual.
+        sim.setUploadRefusal(0);
+        for (const QByteArray &f : uploadFrames("{}"))
+            exchange(sim.devicePort(), f);
+        QCOMPARE(sim.storedConfig(), QByteArray("{}"));
+    }
+
+    void uploadStoredWithAlterations()
+    {
+        KrvSimulator sim;
+        QVariantMap changes = KrvSimulator::sampleAlterations();
+        changes.insert(QStringLiteral("templ.2.name"), QStringLiteral("Neu"));
+        sim.setUploadAlterations(changes);
+        QVERIFY(sim.start());
+        const QByteArray text = KrvSimulator::sampleConfigDocument();
+        const QList<krv::Reply> acks = upload(sim.devicePort(), text);
+        QCOMPARE(acks.last().value, 100);   // acknowledged as usual
+        QCOMPARE(sim.receivedConfig(), text);
+
+        // The read-back carries the changes and nothing else.
+        QByteArray readBack;
+        uint8_t value = 1;
+        for (int guard = 0; guard < 20; ++guard) {
+            const krv::Reply r = krv::decodeReply(exchange(sim.devicePort(), request(14, 2, value)).bytes);
+            readBack += r.payload;
+            if (r.value != 1 && r.value != 3)
+                break;
+            value = 3;
+        }
+        QCOMPARE(readBack, sim.storedConfig());
+        QJsonObject got = QJsonDocument::fromJson(readBack).object();
+        QJsonObject want = QJsonDocument::fromJson(text).object();
+        QCOMPARE(got.value("pressP").toInt(), 4100);
+        QCOMPARE(got.value("u0name").toString(), QStringLiteral("Zoe"));
+        QJsonArray templ = want.value("templ").toArray();
+        QJsonObject t2 = templ[2].toObject();
+        QCOMPARE(got.value("templ").toArray()[2].toObject().value("name").toString(), QStringLiteral("Neu"));
+        t2.insert("name", "Neu");
+        templ[2] = t2;
+        want.insert("templ", templ);
+        want.insert("pressP", 4100);
+        want.insert("u0name", "Zoe");
+        QCOMPARE(got, want);
+    }
+
+    void endlessEmptyBlocks_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::newRow("configuration") << 2;
+        QTest::newRow("series") << 3;
+    }
+    void endlessEmptyBlocks()
+    {
+        QFETCH(int, device);
+        KrvSimulator sim;
+        sim.useSampleSeries(2);
+        sim.setBlockSize(64);
+        sim.setFault(KrvSimulator::Fault::EndlessEmptyBlocks);
+        QVERIFY(sim.start());
+        QCOMPARE(exchange(sim.devicePort(), request(14, uint8_t(device), 1)).bytes, hdr(14, uint8_t(device), 1, "000000"));
+        for (int i = 0; i < 60; ++i)   // far more blocks than the documents hold
+            QCOMPARE(exchange(sim.devicePort(), request(14, uint8_t(device), 3)).bytes, hdr(14, uint8_t(device), 3, "000000"));
     }
 
     void remoteRequestRecordsAddress()
