@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 #include <cjson/cJSON.h>
@@ -37,6 +38,72 @@ struct JsonDeleter {
     void operator()(cJSON *p) const { cJSON_Delete(p); }
 };
 
+// The document loaded last, kept whole so that saving and sending write it
+// back with only what the operator changed. A child of the window, found
+// by name, so it goes with the window.
+const char kLoadedConfigName[] = "krvLoadedConfig";
+
+class LoadedConfigHolder : public QObject
+{
+public:
+    explicit LoadedConfigHolder(QObject *parent) : QObject(parent)
+    {
+        setObjectName(QLatin1String(kLoadedConfigName));
+    }
+    krv::LoadedConfig loaded;
+};
+
+LoadedConfigHolder *loadedConfig(QObject *window)
+{
+    return static_cast<LoadedConfigHolder *>(
+        window->findChild<QObject *>(QLatin1String(kLoadedConfigName), Qt::FindDirectChildrenOnly));
+}
+
+// What a document is written from: the widgets of the tab and the model.
+krv::ConfigSnapshot snapshotOf(const Ui::MainWindow *ui, const char (*users)[krv::kUserWidth],
+                               const char (*glue)[krv::kGlueWidth], const sTemplate *templ, int pressure)
+{
+    krv::ConfigSnapshot s;
+    s.language = ui->comboBox_sprache->currentIndex();
+    s.kbdType = ui->comboBox_kbd->currentIndex();
+    s.msRes = ui->spinBoxMouseRes->value();
+    s.timeAuto = ui->checkBox_TimeAuto->isChecked();
+    s.timeOffsetIndex = ui->comboBox_timeOffset->currentIndex();
+    s.timeFmt = ui->comboBox_timeFmt->currentIndex();
+    s.dateFmt = ui->comboBox_dateFmt->currentIndex();
+    s.bright = ui->spinBoxLcdBright->value();
+    s.netType = ui->comboBox_netType->currentIndex();
+    s.ipAddr = ui->plainTextIpAddress->toPlainText().toUtf8();
+    s.ipGw = ui->plainTextIpGw->toPlainText().toUtf8();
+    s.ipMask = ui->plainTextIpMask->toPlainText().toUtf8();
+    s.wc1 = ui->checkBoxWc1->isChecked();
+    s.wc2 = ui->checkBoxWc2->isChecked();
+    s.wcN1 = ui->plainTextWc1->toPlainText().toUtf8();
+    s.wcN2 = ui->plainTextWc2->toPlainText().toUtf8();
+    s.unitE = ui->comboBox_unitEnergy->currentIndex();
+    s.unitT = ui->comboBox_unitTemp->currentIndex();
+    s.unitP = ui->comboBox_unitPress->currentIndex();
+    s.printOut = ui->comboBox_printout->currentIndex();
+    s.measPerSerieIndex = ui->comboBox_mess4s->currentIndex();
+    s.pressTimeS = ui->spinBoxPressTime->value();
+    s.pressure = pressure;
+    s.actMB = ui->comboBoxActMB->currentIndex();
+    s.actU = ui->comboBoxActUser->currentIndex();
+    s.actT = ui->comboBoxActTempl->currentIndex();
+    std::memcpy(s.users, users, sizeof s.users);
+    std::memcpy(s.glue, glue, sizeof s.glue);
+    std::memcpy(s.templ, templ, sizeof s.templ);
+    return s;
+}
+
+// Shows a pressure without reading it back: only an edit by the operator
+// changes the stored value, never showing it in another unit or range.
+void showPressure(QPlainTextEdit *field, const QString &text)
+{
+    const QSignalBlocker quiet(field);
+    field->setPlainText(text);
+}
+
 } // namespace
 
 // ---- loading and writing the document ----
@@ -58,22 +125,6 @@ bool MainWindow::openJsonFile(eFileSource src)
         // One byte past the limit is enough to know the document is refused.
         m_jsonFile = m_file->read(krv::kMaxConfigBytes + 1);
         m_file->close();
-        if (m_jsonFile.size() <= krv::kMaxConfigBytes) {
-            // Written aside and renamed: a backup that cannot be written
-            // leaves no half file, and the document is loaded all the same.
-            backupName = krv::backupPathFor(QString::fromUtf8(m_fileName));
-            QSaveFile backup(backupName);
-            bool written = backup.open(QIODevice::WriteOnly | QIODevice::Text)
-                && backup.write(m_jsonFile) == m_jsonFile.size();
-            if (written)
-                written = backup.commit();
-            else
-                backup.cancelWriting();
-            if (!written) {
-                qDebug().noquote() << "Json File: backup failed" << backupName << backup.errorString();
-                backupFailed = true;
-            }
-        }
     }
 
     // The whole document is checked before anything of the current
@@ -122,12 +173,36 @@ bool MainWindow::openJsonFile(eFileSource src)
         return false;
     }
 
+    if (src == SOURCE_FILE) {
+        // Only an accepted document gets its backup, so a refused file never
+        // replaces what carries the backup's name. Written aside and renamed:
+        // a backup that cannot be written leaves no half file, and the
+        // document is loaded all the same.
+        backupName = krv::backupPathFor(QString::fromUtf8(m_fileName));
+        QSaveFile backup(backupName);
+        bool written = backup.open(QIODevice::WriteOnly | QIODevice::Text)
+            && backup.write(m_jsonFile) == m_jsonFile.size();
+        if (written)
+            written = backup.commit();
+        else
+            backup.cancelWriting();
+        if (!written) {
+            qDebug().noquote() << "Json File: backup failed" << backupName << backup.errorString();
+            backupFailed = true;
+        }
+    }
+
     for (auto &user : m_user)
         std::memset(user, 0, sizeof user);
     for (auto &glue : m_glue)
         std::memset(glue, 0, sizeof glue);
     parseSettings(root.get());
-    root.reset();
+    // Kept with what the tab shows now: saving and sending write this
+    // document back with the operator's edits only.
+    LoadedConfigHolder *holder = loadedConfig(this);
+    if (!holder)
+        holder = new LoadedConfigHolder(this);
+    holder->loaded = krv::keepLoaded(root.release(), snapshotOf(ui, m_user, m_glue, m_templ, m_pressure));
 
     ui->checkBoxSettingsLoaded_2->setChecked(true);
     ui->pushButtonSetSettings_2->setStyleSheet(QLatin1String(kLoadedButtonStyle));
@@ -215,7 +290,7 @@ bool MainWindow::parseSettings(void *pJson)
     const int range = ui->comboBoxActMB->currentIndex();
     if (d.pressure) {
         m_pressure = *d.pressure;
-        ui->plainTextPressDruck->setPlainText(krv::pressureText(m_pressure, unitP, range));
+        showPressure(ui->plainTextPressDruck, krv::pressureText(m_pressure, unitP, range));
     }
     if (d.actU)
         ui->comboBoxActUser->setCurrentIndex(*d.actU);
@@ -244,6 +319,10 @@ bool MainWindow::parseSettings(void *pJson)
         const krv::TemplateDoc &e = d.templ[p];
         sTemplate &t = m_templ[p];
         const bool isShown = (p == shown);
+        // Showing is no edit: the selectors' and boxes' handlers write what
+        // they can show (a range they lack, a clamped time) into the shown
+        // template, which then gets back what the document holds.
+        const sTemplate before = t;
         if (e.name) {
             krv::storeText(t.name, sizeof t.name, *e.name);
             if (isShown)
@@ -296,10 +375,12 @@ bool MainWindow::parseSettings(void *pJson)
         if (e.pressure) {
             t.pressure = *e.pressure;
             if (isShown)
-                ui->plainTextTemplPressD->setPlainText(krv::pressureText(t.pressure, unitP, range));
+                showPressure(ui->plainTextTemplPressD, krv::pressureText(t.pressure, unitP, range));
         }
         if (e.userId)
             t.userId = *e.userId;
+        if (isShown)
+            t = krv::appliedTemplate(before, e);
     }
     for (int p = d.templateCount; p < krv::kTemplateCount; ++p)
         m_templ[p] = krv::defaultTemplate();
@@ -310,37 +391,8 @@ bool MainWindow::parseSettings(void *pJson)
 
 char *MainWindow::settingsCreateJson()
 {
-    krv::ConfigSnapshot s;
-    s.language = ui->comboBox_sprache->currentIndex();
-    s.kbdType = ui->comboBox_kbd->currentIndex();
-    s.msRes = ui->spinBoxMouseRes->value();
-    s.timeAuto = ui->checkBox_TimeAuto->isChecked();
-    s.timeOffsetIndex = ui->comboBox_timeOffset->currentIndex();
-    s.timeFmt = ui->comboBox_timeFmt->currentIndex();
-    s.dateFmt = ui->comboBox_dateFmt->currentIndex();
-    s.bright = ui->spinBoxLcdBright->value();
-    s.netType = ui->comboBox_netType->currentIndex();
-    s.ipAddr = ui->plainTextIpAddress->toPlainText().toUtf8();
-    s.ipGw = ui->plainTextIpGw->toPlainText().toUtf8();
-    s.ipMask = ui->plainTextIpMask->toPlainText().toUtf8();
-    s.wc1 = ui->checkBoxWc1->isChecked();
-    s.wc2 = ui->checkBoxWc2->isChecked();
-    s.wcN1 = ui->plainTextWc1->toPlainText().toUtf8();
-    s.wcN2 = ui->plainTextWc2->toPlainText().toUtf8();
-    s.unitE = ui->comboBox_unitEnergy->currentIndex();
-    s.unitT = ui->comboBox_unitTemp->currentIndex();
-    s.unitP = ui->comboBox_unitPress->currentIndex();
-    s.printOut = ui->comboBox_printout->currentIndex();
-    s.measPerSerieIndex = ui->comboBox_mess4s->currentIndex();
-    s.pressTimeS = ui->spinBoxPressTime->value();
-    s.pressure = m_pressure;
-    s.actMB = ui->comboBoxActMB->currentIndex();
-    s.actU = ui->comboBoxActUser->currentIndex();
-    s.actT = ui->comboBoxActTempl->currentIndex();
-    std::memcpy(s.users, m_user, sizeof s.users);
-    std::memcpy(s.glue, m_glue, sizeof s.glue);
-    std::memcpy(s.templ, m_templ, sizeof s.templ);
-    return krv::printConfig(s);
+    const LoadedConfigHolder *holder = loadedConfig(this);
+    return krv::printConfig(snapshotOf(ui, m_user, m_glue, m_templ, m_pressure), holder ? &holder->loaded : nullptr);
 }
 
 int MainWindow::getZoneIndex(float utc) const
@@ -414,8 +466,10 @@ void MainWindow::on_comboBoxTemplate_currentIndexChanged(int index)
     if (index < 0 || index >= krv::kTemplateCount)
         return;
     // Each set below runs the widget's own handler, which writes what the
-    // widget now shows back into this template.
-    const sTemplate &t = m_templ[index];
+    // widget can show back into this template; showing is no edit, so the
+    // template gets back what it held (a range or time the widgets lack).
+    const sTemplate kept = m_templ[index];
+    const sTemplate &t = kept;
     ui->plainTextTemplName->setPlainText(modelText(t.name, sizeof t.name));
     ui->plainTextTemplSorte->setPlainText(modelText(t.sorte, sizeof t.sorte));
     ui->plainTextTemplWc1->setPlainText(modelText(t.wcT1, sizeof t.wcT1));
@@ -424,21 +478,19 @@ void MainWindow::on_comboBoxTemplate_currentIndexChanged(int index)
     ui->spinBoxTemplPressT->setValue(t.pressTime);
     const int unitP = ui->comboBox_unitPress->currentIndex();
     if (unitP >= UNIT_PRESSURE_B && unitP <= UNIT_PRESSURE_K) {
-        const int pressure = t.pressure;
-        ui->plainTextTemplPressD->setPlainText(
-            krv::pressureText(pressure, unitP, ui->comboBoxActMB->currentIndex()));
+        showPressure(ui->plainTextTemplPressD,
+                     krv::pressureText(t.pressure, unitP, ui->comboBoxActMB->currentIndex()));
         ui->label_unitp_2->setText(krv::pressureUnitLabel(unitP));
     }
-    ui->comboBoxTemplMb->setCurrentIndex(m_templ[index].MB);
-    ui->comboBoxTemplMd->setCurrentIndex(m_templ[index].MD);
-    // The tape selector shows the template's own tape, named.
-    const int glue = m_templ[index].glueId;
+    ui->comboBoxTemplMb->setCurrentIndex(t.MB);
+    ui->comboBoxTemplMd->setCurrentIndex(t.MD);
+    // The tape selector shows the template's own tape, named; a tape the
+    // selector lacks (4 and up) leaves it without a selection.
+    const int glue = t.glueId;
     ui->comboBoxTemplGlue->setCurrentIndex(glue);
-    // Showing is no edit: a tape the selector lacks (4 and up) leaves it
-    // without a selection, and the template keeps its tape.
-    m_templ[index].glueId = static_cast<uint8_t>(glue);
     if (glue < krv::kGlueCount)
         ui->comboBoxTemplGlue->setItemText(glue, modelText(m_glue[glue], krv::kGlueWidth));
+    m_templ[index] = kept;
 }
 
 void MainWindow::on_plainTextTemplName_textChanged()
@@ -565,8 +617,8 @@ void MainWindow::on_plainTextPressDruck_textChanged()
         m_pressure = mBar;
 }
 
-// Both pressures are shown anew; their read-back handlers then pass each
-// stored value once through the new unit's conversion and its inverse.
+// Both pressures are shown anew in the new unit. Showing is no edit: the
+// stored values stay exactly as they are, only a typed value is read back.
 void MainWindow::on_comboBox_unitPress_currentIndexChanged(int index)
 {
     m_unitp = index;
@@ -576,11 +628,11 @@ void MainWindow::on_comboBox_unitPress_currentIndexChanged(int index)
     const bool haveTemplate = templ >= 0 && templ < krv::kTemplateCount;
     const int templPressure = haveTemplate ? m_templ[templ].pressure : 0;
     const int range = ui->comboBoxActMB->currentIndex();
-    ui->plainTextPressDruck->setPlainText(krv::pressureText(m_pressure, index, range));
+    showPressure(ui->plainTextPressDruck, krv::pressureText(m_pressure, index, range));
     ui->label_pressD->setText(krv::pressureUnitLabel(index));
     ui->label_unitp_2->setText(krv::pressureUnitLabel(index));
     if (haveTemplate)
-        ui->plainTextTemplPressD->setPlainText(krv::pressureText(templPressure, index, range));
+        showPressure(ui->plainTextTemplPressD, krv::pressureText(templPressure, index, range));
 }
 
 void MainWindow::on_comboBox_unitEnergy_currentIndexChanged(int index)

@@ -329,8 +329,6 @@ bool MainWindow::serieWriteTxtFile()
     const QDateTime now = QDateTime::currentDateTime();
     const QString path = krv::serieTxtPath(put_filePath, m_series.serie[r], now);
     qDebug().noquote() << "TXT: Write :" << path;
-    if (ui->spinBoxSerie->value() == r + 1)
-        ui->label_SerName->setText(QString::fromUtf8(krv::fieldBytes(m_series.serie[r].serName)));
 
     const krv::SeriesExportInfo info = seriesExportInfo();
     const QString written = writeNew(path, krv::serieTxt(m_series.serie[r], info, now));

@@ -594,14 +594,24 @@ void SeriesChartWindow::exportCurrent(bool svg)
         base = QStringLiteral("KRV_Trend");
     else
         base = QStringLiteral("KRV_Serie_%1_%2").arg(m_measure.series).arg(fileSafe(m_measure.name));
-    const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    const QString start = QDir(m_exportDir.isEmpty() ? QDir::homePath() : m_exportDir).filePath(base + suffix);
-    QString path = QFileDialog::getSaveFileName(this, svg ? tr("Diagramm als SVG speichern") : tr("Diagramm als PNG speichern"),
-                                                start, svg ? tr("SVG-Grafik (*.svg)") : tr("PNG-Bild (*.png)"));
-    if (path.isEmpty())
+    const QString pngFilter = tr("PNG-Bild (*.png)");
+    const QString svgFilter = tr("SVG-Grafik (*.svg)");
+    const QString suffix = svg ? QStringLiteral("svg") : QStringLiteral("png");
+    const QString start = QDir(m_exportDir.isEmpty() ? QDir::homePath() : m_exportDir).filePath(base + QLatin1Char('.') + suffix);
+    // The dialog itself completes a name typed without a suffix, so a picture
+    // of that name already there gets its question before it is replaced.
+    QFileDialog dialog(this, svg ? tr("Diagramm als SVG speichern") : tr("Diagramm als PNG speichern"), start);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({pngFilter, svgFilter});
+    dialog.selectNameFilter(svg ? svgFilter : pngFilter);
+    dialog.setDefaultSuffix(suffix);
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, svgFilter](const QString &filter) {
+        dialog.setDefaultSuffix(filter == svgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;  // cancelled
-    if (!path.endsWith(suffix, Qt::CaseInsensitive))
-        path += suffix;
+    // An SVG name writes SVG, any other name PNG, as the dialog asked about it.
+    const QString path = dialog.selectedFiles().constFirst();
     QString why;
     if (exportChart(which, path, &why))
         m_exportStatus->setText(tr("Diagramm gespeichert: %1").arg(QDir::toNativeSeparators(path)));

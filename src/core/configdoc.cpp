@@ -149,41 +149,125 @@ bool add(cJSON *parent, const char *name, cJSON *item)
     return true;
 }
 
-bool addNumber(cJSON *o, const char *name, int v)
+// A loaded member keeps its value when it has the type the reader takes;
+// a text that was no UTF-8 is written anew from the model, as UTF-8.
+bool keepsLoadedValue(const cJSON *there, const cJSON *item)
 {
-    return add(o, name, cJSON_CreateNumber(v));
+    if (cJSON_IsNumber(item))
+        return cJSON_IsNumber(there);
+    if (cJSON_IsString(item))
+        return cJSON_IsString(there) && there->valuestring && QByteArray(there->valuestring).isValidUtf8();
+    return false;
 }
 
-bool addString(cJSON *o, const char *name, const QByteArray &v)
+// Puts the members of one object: a fresh one gets them in writing order; a
+// loaded one keeps every member it has, and a known member keeps its loaded
+// value too unless the tool now holds another one.
+class MemberWriter
 {
-    return add(o, name, cJSON_CreateString(v.constData()));
-}
+public:
+    MemberWriter(cJSON *object, bool caseSensitive) : m_object(object), m_caseSensitive(caseSensitive) {}
 
-bool addField(cJSON *o, const char *name, const char *field, int width)
+    bool put(const char *name, cJSON *item, bool unchanged)
+    {
+        if (!item)
+            return false;
+        cJSON *there = m_caseSensitive ? cJSON_GetObjectItemCaseSensitive(m_object, name)
+                                       : cJSON_GetObjectItem(m_object, name);
+        if (!there)
+            return add(m_object, name, item);
+        if (unchanged && keepsLoadedValue(there, item)) {
+            cJSON_Delete(item);
+            return true;
+        }
+        const bool replaced = m_caseSensitive ? cJSON_ReplaceItemInObjectCaseSensitive(m_object, name, item)
+                                              : cJSON_ReplaceItemInObject(m_object, name, item);
+        if (!replaced)
+            cJSON_Delete(item);
+        return replaced;
+    }
+    bool number(const char *name, int v, bool unchanged) { return put(name, cJSON_CreateNumber(v), unchanged); }
+    bool string(const char *name, const QByteArray &v, bool unchanged)
+    {
+        return put(name, cJSON_CreateString(v.constData()), unchanged);
+    }
+    bool field(const char *name, const char *f, const char *was, int width)
+    {
+        const QByteArray text = fieldText(f, width);
+        return string(name, text, was && fieldText(was, width) == text);
+    }
+    bool has(const char *name) const
+    {
+        return (m_caseSensitive ? cJSON_GetObjectItemCaseSensitive(m_object, name)
+                                : cJSON_GetObjectItem(m_object, name)) != nullptr;
+    }
+
+private:
+    cJSON *m_object;
+    bool m_caseSensitive;
+};
+
+// The members of one template into obj; was is the template as shown right
+// after loading (null for a fresh object).
+bool writeTemplate(cJSON *obj, const sTemplate &t, const sTemplate *was)
 {
-    return addString(o, name, fieldText(field, width));
+    MemberWriter w(obj, true);   // names inside a template are matched exactly
+    return w.field("name", t.name, was ? was->name : nullptr, int(sizeof t.name))
+        && w.field("wcT1", t.wcT1, was ? was->wcT1 : nullptr, int(sizeof t.wcT1))
+        && w.field("wcT2", t.wcT2, was ? was->wcT2 : nullptr, int(sizeof t.wcT2))
+        && w.field("sorte", t.sorte, was ? was->sorte : nullptr, int(sizeof t.sorte))
+        && w.number("m4serie", t.nbMeasure4Serie, was && was->nbMeasure4Serie == t.nbMeasure4Serie)
+        && w.number("pressT", t.pressTime * 1000, was && was->pressTime == t.pressTime)
+        && w.number("pressP", t.pressure, was && was->pressure == t.pressure)
+        && w.number("user", t.userId, was && was->userId == t.userId)
+        && w.number("label", t.glueId, was && was->glueId == t.glueId)
+        && w.number("mb", t.MB, was && was->MB == t.MB)
+        && w.number("md", t.MD, was && was->MD == t.MD);
 }
 
 cJSON *templateObject(const sTemplate &t)
 {
     JsonPtr o(cJSON_CreateObject());
-    if (!o)
+    if (!o || !writeTemplate(o.get(), t, nullptr))
         return nullptr;
-    const bool ok = addField(o.get(), "name", t.name, int(sizeof t.name))
-        && addField(o.get(), "wcT1", t.wcT1, int(sizeof t.wcT1))
-        && addField(o.get(), "wcT2", t.wcT2, int(sizeof t.wcT2))
-        && addField(o.get(), "sorte", t.sorte, int(sizeof t.sorte))
-        && addNumber(o.get(), "m4serie", t.nbMeasure4Serie)
-        && addNumber(o.get(), "pressT", t.pressTime * 1000)
-        && addNumber(o.get(), "pressP", t.pressure)
-        && addNumber(o.get(), "user", t.userId)
-        && addNumber(o.get(), "label", t.glueId)
-        && addNumber(o.get(), "mb", t.MB)
-        && addNumber(o.get(), "md", t.MD);
-    return ok ? o.release() : nullptr;
+    return o.release();
 }
 
-bool buildDocument(cJSON *root, const ConfigSnapshot &s)
+bool writeTemplates(cJSON *root, const ConfigSnapshot &s, const ConfigSnapshot *was)
+{
+    cJSON *templ = cJSON_GetObjectItem(root, "templ");
+    if (!cJSON_IsArray(templ)) {
+        JsonPtr fresh(cJSON_CreateArray());
+        if (!fresh)
+            return false;
+        for (const sTemplate &t : s.templ) {
+            if (!add(fresh.get(), nullptr, templateObject(t)))
+                return false;
+        }
+        return MemberWriter(root, false).put("templ", fresh.release(), false);
+    }
+    // Elements past the sixth are not read and stay as they came.
+    for (int p = 0; p < kTemplateCount; ++p) {
+        cJSON *element = cJSON_GetArrayItem(templ, p);
+        if (cJSON_IsObject(element)) {
+            if (!writeTemplate(element, s.templ[p], was ? &was->templ[p] : nullptr))
+                return false;
+        } else if (element) {
+            cJSON *o = templateObject(s.templ[p]);
+            if (!o || !cJSON_ReplaceItemInArray(templ, p, o)) {
+                cJSON_Delete(o);
+                return false;
+            }
+        } else if (!add(templ, nullptr, templateObject(s.templ[p]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Fills root: a fresh object, or a copy of the loaded document with was the
+// state shown right after loading it.
+bool buildDocument(cJSON *root, const ConfigSnapshot &s, const ConfigSnapshot *was)
 {
     char timeO[32];
     const auto res = std::to_chars(timeO, timeO + sizeof timeO - 1,
@@ -191,65 +275,61 @@ bool buildDocument(cJSON *root, const ConfigSnapshot &s)
                                    std::chars_format::fixed, 1);
     *res.ptr = '\0';
 
-    bool ok = addString(root, "settings", kConfigVersion)
-        && addNumber(root, "language", s.language)
-        && addNumber(root, "kbdType", s.kbdType)
-        && addNumber(root, "msRes", s.msRes)
-        && addNumber(root, "timeA", s.timeAuto ? 1 : 0)
-        && addString(root, "timeO", timeO)
-        && addNumber(root, "timeF", s.timeFmt)
-        && addNumber(root, "dateF", s.dateFmt)
-        && addNumber(root, "bright", s.bright)
-        && addNumber(root, "netType", s.netType)
-        && addString(root, "ipAddr", s.ipAddr)
-        && addString(root, "ipGw", s.ipGw)
-        && addString(root, "ipMask", s.ipMask)
-        && addNumber(root, "wcS", (s.wc1 ? 1 : 0) + (s.wc2 ? 2 : 0))
-        && addString(root, "wcN1", s.wcN1)
-        && addString(root, "wcN2", s.wcN2)
-        && addNumber(root, "unitE", s.unitE)
-        && addNumber(root, "unitT", s.unitT)
-        && addNumber(root, "unitP", s.unitP)
-        && addNumber(root, "printOut", s.printOut)
-        && addNumber(root, "m4serie", s.measPerSerieIndex == 0 ? 5 : 10)
-        && addNumber(root, "pressT", s.pressTimeS * 1000)
-        && addNumber(root, "pressP", s.pressure)
-        && addNumber(root, "actMB", s.actMB)
-        && addNumber(root, "actU", s.actU)
-        && addNumber(root, "actT", s.actT);
+    auto same = [&s, was](auto ConfigSnapshot::*m) { return was && s.*m == was->*m; };
+    MemberWriter w(root, false);   // top-level names are matched without regard to case
+    bool ok = w.string("settings", kConfigVersion, true)
+        && w.number("language", s.language, same(&ConfigSnapshot::language))
+        && w.number("kbdType", s.kbdType, same(&ConfigSnapshot::kbdType))
+        && w.number("msRes", s.msRes, same(&ConfigSnapshot::msRes))
+        && w.number("timeA", s.timeAuto ? 1 : 0, same(&ConfigSnapshot::timeAuto))
+        && w.string("timeO", timeO, same(&ConfigSnapshot::timeOffsetIndex))
+        && w.number("timeF", s.timeFmt, same(&ConfigSnapshot::timeFmt))
+        && w.number("dateF", s.dateFmt, same(&ConfigSnapshot::dateFmt))
+        && w.number("bright", s.bright, same(&ConfigSnapshot::bright))
+        && w.number("netType", s.netType, same(&ConfigSnapshot::netType))
+        && w.string("ipAddr", s.ipAddr, same(&ConfigSnapshot::ipAddr))
+        && w.string("ipGw", s.ipGw, same(&ConfigSnapshot::ipGw))
+        && w.string("ipMask", s.ipMask, same(&ConfigSnapshot::ipMask))
+        && w.number("wcS", (s.wc1 ? 1 : 0) + (s.wc2 ? 2 : 0), same(&ConfigSnapshot::wc1) && same(&ConfigSnapshot::wc2))
+        && w.string("wcN1", s.wcN1, same(&ConfigSnapshot::wcN1))
+        && w.string("wcN2", s.wcN2, same(&ConfigSnapshot::wcN2))
+        && w.number("unitE", s.unitE, same(&ConfigSnapshot::unitE))
+        && w.number("unitT", s.unitT, same(&ConfigSnapshot::unitT))
+        && w.number("unitP", s.unitP, same(&ConfigSnapshot::unitP))
+        && w.number("printOut", s.printOut, same(&ConfigSnapshot::printOut))
+        && w.number("m4serie", s.measPerSerieIndex == 0 ? 5 : 10, same(&ConfigSnapshot::measPerSerieIndex))
+        && w.number("pressT", s.pressTimeS * 1000, same(&ConfigSnapshot::pressTimeS))
+        && w.number("pressP", s.pressure, same(&ConfigSnapshot::pressure))
+        && w.number("actMB", s.actMB, same(&ConfigSnapshot::actMB))
+        && w.number("actU", s.actU, same(&ConfigSnapshot::actU))
+        && w.number("actT", s.actT, same(&ConfigSnapshot::actT));
     if (!ok)
         return false;
 
-    cJSON *mb = cJSON_CreateArray();
-    if (!add(root, "mb", mb))
-        return false;
-    for (int i = 0; i < 4; ++i) {
-        if (!add(mb, nullptr, cJSON_CreateObject()))
+    // The measuring ranges carry nothing the tool edits: a loaded "mb" stays.
+    if (!w.has("mb")) {
+        cJSON *mb = cJSON_CreateArray();
+        if (!add(root, "mb", mb))
             return false;
+        for (int i = 0; i < 4; ++i) {
+            if (!add(mb, nullptr, cJSON_CreateObject()))
+                return false;
+        }
     }
 
     char key[16];
     for (int p = 0; p < kUserCount; ++p) {
         std::snprintf(key, sizeof key, "u%dname", p);
-        if (!addField(root, key, s.users[p], kUserWidth))
+        if (!w.field(key, s.users[p], was ? was->users[p] : nullptr, kUserWidth))
             return false;
     }
     for (int p = 0; p < kGlueCount; ++p) {
         std::snprintf(key, sizeof key, "l%dglue", p);
-        if (!addField(root, key, s.glue[p], kGlueWidth))
+        if (!w.field(key, s.glue[p], was ? was->glue[p] : nullptr, kGlueWidth))
             return false;
     }
-    if (!addNumber(root, "nbtem", kTemplateCount))
-        return false;
-
-    cJSON *templ = cJSON_CreateArray();
-    if (!add(root, "templ", templ))
-        return false;
-    for (const sTemplate &t : s.templ) {
-        if (!add(templ, nullptr, templateObject(t)))
-            return false;
-    }
-    return addNumber(root, "crc", 0);
+    return w.number("nbtem", kTemplateCount, true) && writeTemplates(root, s, was)
+        && w.number("crc", 0, true);
 }
 
 } // namespace
@@ -336,6 +416,33 @@ ConfigStatus readConfigText(const QByteArray &text, ConfigDoc &doc)
     return readConfig(root.get(), doc);
 }
 
+sTemplate appliedTemplate(sTemplate t, const TemplateDoc &e)
+{
+    if (e.name)
+        storeText(t.name, int(sizeof t.name), *e.name);
+    if (e.sorte)
+        storeText(t.sorte, int(sizeof t.sorte), *e.sorte);
+    if (e.wcT1)
+        storeText(t.wcT1, int(sizeof t.wcT1), *e.wcT1);
+    if (e.wcT2)
+        storeText(t.wcT2, int(sizeof t.wcT2), *e.wcT2);
+    if (e.userId)
+        t.userId = *e.userId;
+    if (e.glueId)
+        t.glueId = *e.glueId;
+    if (e.MB)
+        t.MB = *e.MB;
+    if (e.MD)
+        t.MD = *e.MD;
+    if (e.nbMeasure4Serie)
+        t.nbMeasure4Serie = *e.nbMeasure4Serie;
+    if (e.pressTime)
+        t.pressTime = *e.pressTime;
+    if (e.pressure)
+        t.pressure = *e.pressure;
+    return t;
+}
+
 sTemplate defaultTemplate()
 {
     sTemplate t{};
@@ -387,10 +494,16 @@ QString backupPathFor(const QString &path)
     return dir + backup;
 }
 
-char *printConfig(const ConfigSnapshot &s)
+LoadedConfig keepLoaded(cJSON *root, const ConfigSnapshot &shown)
 {
-    JsonPtr root(cJSON_CreateObject());
-    if (!root || !buildDocument(root.get(), s)) {
+    return LoadedConfig{std::shared_ptr<cJSON>(root, JsonDeleter()), shown};
+}
+
+char *printConfig(const ConfigSnapshot &s, const LoadedConfig *loaded)
+{
+    const bool fromLoaded = loaded && loaded->tree;
+    JsonPtr root(fromLoaded ? cJSON_Duplicate(loaded->tree.get(), true) : cJSON_CreateObject());
+    if (!root || !buildDocument(root.get(), s, fromLoaded ? &loaded->shown : nullptr)) {
         std::fputs("Failed to create settings.\n", stderr);
         return nullptr;
     }

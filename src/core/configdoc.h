@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "records.h"
@@ -83,6 +84,9 @@ ConfigStatus readConfig(const cJSON *root, ConfigDoc &doc);
 // Both steps.
 ConfigStatus readConfigText(const QByteArray &text, ConfigDoc &doc);
 
+// t with the members a "templ" element carries applied.
+sTemplate appliedTemplate(sTemplate t, const TemplateDoc &e);
+
 // The template used for every slot a document does not supply.
 sTemplate defaultTemplate();
 
@@ -129,8 +133,21 @@ struct ConfigSnapshot {
     sTemplate templ[kTemplateCount]{};
 };
 
+// A document as it was loaded, kept whole, and the tab and model as they
+// stood right after loading it.
+struct LoadedConfig {
+    std::shared_ptr<cJSON> tree;
+    ConfigSnapshot shown;
+};
+// Keeps root (parsed by parseConfigText) with the state shown after loading it.
+LoadedConfig keepLoaded(cJSON *root, const ConfigSnapshot &shown);
+
 // The document text as cJSON_Print formats it, allocated by cJSON (release
 // with cJSON_free); null, with a line on stderr, when it cannot be built.
-char *printConfig(const ConfigSnapshot &s);
+// With a loaded document, that document is written back: members the tool
+// does not know stay as they came, in their place, and a known member keeps
+// its loaded value unless the tab or model now holds another one than
+// right after loading. Members the loaded document lacks are added.
+char *printConfig(const ConfigSnapshot &s, const LoadedConfig *loaded = nullptr);
 
 } // namespace krv

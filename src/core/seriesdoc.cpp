@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <QDebug>
+#include <QString>
 
 #include <cjson/cJSON.h>
 
@@ -48,8 +49,11 @@ float outOfRange(const char *p, const char *end, bool negative)
         }
     }
     const long magnitude = (intDigits > 0 ? intDigits : -zerosAfterPoint) + exponent;
-    const float v = magnitude > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
-    return negative ? -v : v;
+    // Beyond the float range the instrument sent no value we can hold: not
+    // set, which every display and file leaves empty. Below it, zero.
+    if (magnitude > 0)
+        return std::numeric_limits<float>::quiet_NaN();
+    return negative ? -0.0f : 0.0f;
 }
 
 } // namespace
@@ -127,14 +131,28 @@ size_t utf8Prefix(const char *text, size_t n)
     return cut;
 }
 
+// A document text as the records hold it: UTF-8. The instrument marks a
+// text it never set with the byte 0xFF, which reads as empty; any other
+// text that is no UTF-8 was written as Latin-1.
+QByteArray documentText(const char *text)
+{
+    if (static_cast<unsigned char>(text[0]) == 0xFF)
+        return QByteArray();
+    QByteArray bytes(text);
+    if (!bytes.isValidUtf8())
+        bytes = QString::fromLatin1(bytes).toUtf8();
+    return bytes;
+}
+
 template <size_t N>
 void storeText(const cJSON *obj, const char *key, char (&field)[N])
 {
     const cJSON *item = cJSON_GetObjectItem(obj, key);
     if (cJSON_IsString(item) && item->valuestring) {
+        const QByteArray text = documentText(item->valuestring);
         // cut to the field, NUL padded, no terminator when full
-        const size_t n = utf8Prefix(item->valuestring, N);
-        std::memcpy(field, item->valuestring, n);
+        const size_t n = utf8Prefix(text.constData(), N);
+        std::memcpy(field, text.constData(), n);
         std::memset(field + n, 0, N - n);
     }
 }

@@ -10,7 +10,8 @@
 
 struct cJSON;
 
-// Number in a text as the C locale reads it; "nan" anywhere gives 0.
+// Number in a text as the C locale reads it; "nan" anywhere gives 0, a
+// number beyond the float range NaN (not set).
 float replace2float(const char *text);
 // Replaces every occurrence of find by put, in place.
 void replace2name(char *text, char find, char put);

@@ -38,6 +38,18 @@ float shownTemperature(float celsius, int unitT)
 
 QByteArray energyText(float v) { return fixedText(v, 0); }
 
+// A number of the display: "–" where the series holds no value.
+QString shownNumber(const QByteArray &text)
+{
+    return text.isEmpty() ? QStringLiteral("\u2013") : QString::fromLatin1(text);
+}
+
+// A spreadsheet runs a cell that begins with one of these as a formula.
+bool startsLikeFormula(const char *p, qsizetype n)
+{
+    return n > 0 && std::strchr("=+-@\t\r", p[0]) && p[0] != '\0';
+}
+
 bool needsQuotes(const char *p, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i) {
@@ -56,13 +68,21 @@ class CsvWriter
 public:
     explicit CsvWriter(QByteArray &out) : m_out(out) {}
 
-    void cell(const char *p, qsizetype n, bool keepDots = false)
+    // A text from the instrument: one that a spreadsheet would take for a
+    // formula is written quoted behind an apostrophe, which shows it as text.
+    void text(const char *p, qsizetype n, bool keepDots = false)
+    {
+        cell(p, n, keepDots, startsLikeFormula(p, n));
+    }
+    void cell(const char *p, qsizetype n, bool keepDots = false, bool asText = false)
     {
         if (m_cells++)
             m_out += ';';
-        const bool quoted = needsQuotes(p, n);
+        const bool quoted = asText || needsQuotes(p, n);
         if (quoted)
             m_out += '"';
+        if (asText)
+            m_out += '\'';
         for (qsizetype i = 0; i < n; ++i) {
             const char c = p[i];
             if (c == '.' && !keepDots)
@@ -79,10 +99,15 @@ public:
     template <size_t N>
     void field(const char (&f)[N], bool keepDots = false)
     {
-        cell(f, static_cast<qsizetype>(fieldLength(f, N)), keepDots);
+        text(f, static_cast<qsizetype>(fieldLength(f, N)), keepDots);
     }
+    // A value the series does not hold (NaN) is an empty cell.
     void fixed(double v, int decimals)
     {
+        if (!std::isfinite(v)) {
+            cell(nullptr, 0);
+            return;
+        }
         char buf[400];
         const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
         cell(buf, res.ec == std::errc() ? res.ptr - buf : 0);
@@ -110,6 +135,8 @@ private:
 
 QByteArray fixedText(double v, int decimals)
 {
+    if (!std::isfinite(v))
+        return QByteArray();   // not set: no "nan" or "inf" on screen or in a file
     char buf[400];  // enough for any double in fixed notation
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     if (res.ec != std::errc())
@@ -154,8 +181,8 @@ SerieDisplay serieDisplay(const sSerie &s, int unitE, int unitT, int unitP)
     d.name = fieldText(fieldBytes(s.serName));
     d.date = fieldText(fieldBytes(s.date));
     d.time = fieldText(fieldBytes(s.time));
-    d.temperature = QString::fromLatin1(fixedText(shownTemperature(s.temperature, unitT), 1));
-    d.humidity = QString::fromLatin1(fixedText(s.humidity, 1));
+    d.temperature = shownNumber(fixedText(shownTemperature(s.temperature, unitT), 1));
+    d.humidity = shownNumber(fixedText(s.humidity, 1));
     d.sorte = fieldText(fieldBytes(s.sorte));
     d.note = fieldText(fieldBytes(s.note));
     for (int i = 0; i < 2; ++i) {
@@ -171,24 +198,29 @@ SerieDisplay serieDisplay(const sSerie &s, int unitE, int unitT, int unitP)
     d.direction = QString::fromUtf8(directionText(s.md_dc));
     d.pressTime = QString::number(s.pressTime);
     d.pressure = pressureText(s.pressDruck, unitP, s.MB);
-    d.ekinAv = QString::fromLatin1(energyText(displayEnergy(s.ekinAverage, unitE)));
-    d.epotAv = QString::fromLatin1(energyText(displayEnergy(s.epotAverage, unitE)));
-    d.ekinDev = QString::fromLatin1(energyText(displayEnergy(s.ekinDeviation, unitE)));
-    d.epotDev = QString::fromLatin1(energyText(displayEnergy(s.epotDeviation, unitE)));
+    d.ekinAv = shownNumber(energyText(displayEnergy(s.ekinAverage, unitE)));
+    d.epotAv = shownNumber(energyText(displayEnergy(s.epotAverage, unitE)));
+    d.ekinDev = shownNumber(energyText(displayEnergy(s.ekinDeviation, unitE)));
+    d.epotDev = shownNumber(energyText(displayEnergy(s.epotDeviation, unitE)));
     d.delProbes = QString::number(s.nbDelProbes);
     for (int j = 0; j < s.nbOfProbes && j < kMaxProbes; ++j) {
-        d.ekin[j] = QString::fromLatin1(energyText(displayEnergy(s.probe[j].ekina, unitE)));
-        d.epot[j] = QString::fromLatin1(energyText(displayEnergy(s.probe[j].epota, unitE)));
+        d.ekin[j] = shownNumber(energyText(displayEnergy(s.probe[j].ekina, unitE)));
+        d.epot[j] = shownNumber(energyText(displayEnergy(s.probe[j].epota, unitE)));
     }
-    d.epotMin = QString::fromLatin1(energyText(displayEnergy(s.epotMin, unitE)));
-    d.epotMax = QString::fromLatin1(energyText(displayEnergy(s.epotMax, unitE)));
-    d.ekinMin = QString::fromLatin1(energyText(displayEnergy(s.ekinMin, unitE)));
-    d.ekinMax = QString::fromLatin1(energyText(displayEnergy(s.ekinMax, unitE)));
+    d.epotMin = shownNumber(energyText(displayEnergy(s.epotMin, unitE)));
+    d.epotMax = shownNumber(energyText(displayEnergy(s.epotMax, unitE)));
+    d.ekinMin = shownNumber(energyText(displayEnergy(s.ekinMin, unitE)));
+    d.ekinMax = shownNumber(energyText(displayEnergy(s.ekinMax, unitE)));
     return d;
 }
 
 QByteArray csvCell(const QByteArray &text)
 {
+    if (startsLikeFormula(text.constData(), text.size())) {
+        QByteArray quoted = text;
+        quoted.replace("\"", "\"\"");
+        return "\"'" + quoted + '"';
+    }
     if (text.indexOf(';') < 0 && text.indexOf('"') < 0 && text.indexOf('\r') < 0 && text.indexOf('\n') < 0)
         return text;
     QByteArray quoted = text;
@@ -309,11 +341,14 @@ void makeNameFileSafe(char *name, size_t width)
     }
 }
 
-QString serieTxtPath(const QString &dir, sSerie &s, const QDateTime &when)
+QString serieTxtPath(const QString &dir, const sSerie &s, const QDateTime &when)
 {
-    makeNameFileSafe(s.serName, sizeof s.serName);
+    // The file name takes a safe copy; the series keeps its name everywhere else.
+    char name[sizeof s.serName];
+    std::memcpy(name, s.serName, sizeof name);
+    makeNameFileSafe(name, sizeof name);
     return dir + QCoreApplication::translate("MainWindow", "/vaskKRV_Series_") + when.toString(QCoreApplication::translate("MainWindow", "yyyy_MM_dd-hh_mm_ss-"))
-         + fieldText(fieldBytes(s.serName)) + QCoreApplication::translate("MainWindow", ".txt");
+         + fieldText(fieldBytes(name)) + QCoreApplication::translate("MainWindow", ".txt");
 }
 
 QByteArray serieTxt(const sSerie &s, const SeriesExportInfo &info, const QDateTime &when)
@@ -355,14 +390,16 @@ QByteArray serieTxt(const sSerie &s, const SeriesExportInfo &info, const QDateTi
     line("Direction=" + QByteArray::number(s.md_dc));
     line("Nrprobes=" + QByteArray::number(s.nbOfProbes));
     line("");
+    // Energies in the unit the "Unit energy" line names.
+    auto energy = [&info](float v) { return energyText(displayEnergy(v, info.unitE)); };
     line("Epot_av\tEpot_dev");
-    line(fixedText(s.epotAverage, 0) + '\t' + fixedText(s.epotDeviation, 0));
+    line(energy(s.epotAverage) + '\t' + energy(s.epotDeviation));
     line("Ekin_av\tEkin_dev");
-    line(fixedText(s.ekinAverage, 0) + '\t' + fixedText(s.ekinDeviation, 0));
+    line(energy(s.ekinAverage) + '\t' + energy(s.ekinDeviation));
     line("");
     line("Epot\tEkin");
     for (int j = 0; j < s.nbOfProbes && j < kMaxProbes; ++j)
-        line(fixedText(s.probe[j].epota, 0) + '\t' + fixedText(s.probe[j].ekina, 0));
+        line(energy(s.probe[j].epota) + '\t' + energy(s.probe[j].ekina));
     return out;
 }
 

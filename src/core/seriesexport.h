@@ -12,7 +12,8 @@
 
 namespace krv {
 
-// printf "%.<decimals>f" with '.' whatever the process locale is.
+// printf "%.<decimals>f" with '.' whatever the process locale is; empty
+// for a value that is not set (NaN) or out of range.
 QByteArray fixedText(double v, int decimals);
 
 // Unit captions of the series tab; any unknown energy unit reads as mJ/in²,
@@ -47,7 +48,9 @@ struct SeriesExportInfo {
     QByteArray fwVersion;
 };
 
-// One CSV cell: quoted (inner quotes doubled) when it holds ';', '"', CR or LF.
+// One CSV cell: quoted (inner quotes doubled) when it holds ';', '"', CR or
+// LF; a text that a spreadsheet would run as a formula (first character
+// = + - @ tab CR) quoted behind an apostrophe.
 QByteArray csvCell(const QByteArray &text);
 
 // The CSV file of all valid series (at most kMaxSeries), CR LF line ends.
@@ -58,9 +61,9 @@ QString seriesCsvPath(const QString &dir, const QDateTime &when);
 // Replaces, in place, every character of a series name that must not reach a
 // file name (':' '.' path separators, <>"|?* and control characters) by '_'.
 void makeNameFileSafe(char *name, size_t width);
-// <dir>/vaskKRV_Series_<stamp>-<name>.txt; makes the stored name file-safe.
-QString serieTxtPath(const QString &dir, sSerie &s, const QDateTime &when);
-// The text file of one series, CR LF line ends.
+// <dir>/vaskKRV_Series_<stamp>-<name>.txt with a file-safe copy of the name.
+QString serieTxtPath(const QString &dir, const sSerie &s, const QDateTime &when);
+// The text file of one series, CR LF line ends, energies in info.unitE.
 QByteArray serieTxt(const sSerie &s, const SeriesExportInfo &info, const QDateTime &when);
 
 } // namespace krv

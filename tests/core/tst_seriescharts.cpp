@@ -251,14 +251,15 @@ void TstSeriesCharts::leftOut_data()
     QTest::newRow("five measurements")
         << serie("Fünf", 5, probes(5, 200, 100)) << QString() << QList<int>{1, 2, 3, 4, 5}
         << QList<int>{1, 2, 3, 4, 5} << true << true << QStringList{};
-    QTest::newRow("infinite measurement")
+    // Beyond the float range the reader leaves a value not set (NaN).
+    QTest::newRow("measurement beyond the float range")
         << serie("Inf", 3, {{"200", "100"}, {"1e999", "101"}, {"202", "-1e999"}}) << QString() << QList<int>{1, 3}
-        << QList<int>{1, 2} << true << true << QStringList{"pot M2 inf", "kin M3 inf"};
-    QTest::newRow("infinite mean and deviation")
+        << QList<int>{1, 2} << true << true << QStringList{"pot M2 nan", "kin M3 nan"};
+    QTest::newRow("mean and deviation beyond the float range")
         << serie("InfAv", 2, probes(2, 200, 100),
                  "\"epotav\":\"1e999\",\"ekinav\":\"101\",\"epotdev\":\"1\",\"ekindev\":\"-1e999\"")
         << QString() << QList<int>{1, 2} << QList<int>{1, 2} << false << false
-        << QStringList{"pot mean inf", "kin dev inf"};
+        << QStringList{"pot mean nan", "kin dev nan"};
     QTest::newRow("nan measurement") << serie("NaN", 3, probes(3, 200, 100)) << QStringLiteral("ekina1")
                                      << QList<int>{1, 2, 3} << QList<int>{1, 3} << true << true
                                      << QStringList{"kin M2 nan"};
@@ -342,6 +343,7 @@ void TstSeriesCharts::trendLeavesOutWhatCannotBeDrawn()
          serie("C", 3, probes(3, 200, 100), "\"epotav\":\"1e999\",\"ekinav\":\"90\",\"epotdev\":\"2\",\"ekindev\":\"1e999\""),
          serie("D", 3, probes(3, 200, 100))});
     QCOMPARE(krv::readSeriesDocument(doc.constData(), *block).stored, 4);
+    block->serie[2].ekinDeviation = std::numeric_limits<float>::infinity();
     block->serie[3].ekinAverage = std::numeric_limits<float>::quiet_NaN();
 
     const krv::TrendChartData t = krv::trendChartData(*block, 0);
@@ -359,7 +361,7 @@ void TstSeriesCharts::trendLeavesOutWhatCannotBeDrawn()
     QStringList series;
     for (const auto &v : t.leftOut)
         series << QString::number(v.series) + QLatin1Char(' ') + describe(v);
-    QCOMPARE(series, (QStringList{"2 pot mean none", "2 kin mean none", "3 pot mean inf", "3 kin dev inf",
+    QCOMPARE(series, (QStringList{"2 pot mean none", "2 kin mean none", "3 pot mean nan", "3 kin dev inf",
                                   "4 kin mean nan"}));
 }
 

@@ -128,7 +128,10 @@ void TestSeriesDoc::replace2float_data()
     QTest::newRow("word") << QByteArray("abc") << 0.0f;
     QTest::newRow("point only") << QByteArray(".") << 0.0f;
     QTest::newRow("underflow") << QByteArray("1e-999") << 0.0f;
-    QTest::newRow("overflow") << QByteArray("-1e999") << -std::numeric_limits<float>::infinity();
+    // Beyond the float range: not set, which the displays and files leave empty.
+    QTest::newRow("overflow") << QByteArray("-1e999") << std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("just beyond float") << QByteArray("1e39") << std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("largest float") << QByteArray("3.4e38") << 3.4e38f;
 }
 
 void TestSeriesDoc::replace2float()

@@ -112,6 +112,79 @@ QByteArray readData(const QString &name)
 
 const QDateTime kWhen(QDate(2024, 1, 31), QTime(14, 5, 9));
 
+// The rows of a CSV file as a spreadsheet reads them: strict UTF-8, ';'
+// between cells, quoted cells with doubled quotes, CR LF between rows.
+// Fails the test on text that is no UTF-8 or on a broken quote.
+QList<QStringList> readCsv(const QByteArray &csv)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(csv);
+    if (utf8.hasError()) {
+        QTest::qFail("CSV is not valid UTF-8", __FILE__, __LINE__);
+        return {};
+    }
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                cell += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"' && cell.isEmpty()) {
+            quoted = true;
+        } else if (c == u';') {
+            row << cell;
+            cell.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            row << cell;
+            rows << row;
+            row.clear();
+            cell.clear();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    if (quoted)
+        QTest::qFail("CSV ends inside a quoted cell", __FILE__, __LINE__);
+    return rows;
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// A JSON string holding bytes as the instrument sends them: only the
+// characters JSON demands are escaped, every other byte goes as it is.
+QByteArray jsonString(const QByteArray &bytes)
+{
+    QByteArray out = "\"";
+    for (const char c : bytes) {
+        if (c == '"' || c == '\\')
+            out += '\\' + QByteArray(1, c);
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out + '"';
+}
+
 QList<QByteArray> csvLines(const QByteArray &csv)
 {
     QList<QByteArray> lines = csv.split('\n');
@@ -148,6 +221,10 @@ private slots:
     void display_data();
     void display();
     void displayRowsAndExtremes();
+
+    void hostileTextsReadBack_data();
+    void hostileTextsReadBack();
+    void outOfRangeNumbersAreNotSet();
 };
 
 void TestSeriesExport::csvFixture()
@@ -335,7 +412,7 @@ void TestSeriesExport::measurementCountHeldByTheRecords()
     auto block = newBlock();
     QCOMPARE(int(krv::readSeriesDocument(doc.constData(), *block).status), int(krv::SeriesDocStatus::Accepted));
 
-    const QByteArray txt = krv::serieTxt(block->serie[0], fixtureInfo(), kWhen);
+    const QByteArray txt = krv::serieTxt(block->serie[0], krv::SeriesExportInfo(), kWhen);
     QVERIFY(txt.contains("\r\nNrprobes=10\r\n"));
     QVERIFY(txt.endsWith("Epot\tEkin\r\n100\t50\r\n101\t50\r\n102\t50\r\n103\t50\r\n104\t50\r\n"
                          "105\t50\r\n106\t50\r\n107\t50\r\n108\t50\r\n109\t50\r\n"));
@@ -352,12 +429,17 @@ void TestSeriesExport::txtUnits_data()
     QTest::addColumn<int>("unitP");
     QTest::addColumn<int>("unitT");
     QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QByteArray>("average");
+    QTest::addColumn<QByteArray>("measurement");
     QTest::newRow("J bar C") << 0 << 0 << 0
-                             << QByteArray("Temp=20.0|RH=50.5|Range=4|Unit energy=J/m²|Unit pressure=bar|Unit temp=C|Pressure=4.0");
+                             << QByteArray("Temp=20.0|RH=50.5|Range=4|Unit energy=J/m²|Unit pressure=bar|Unit temp=C|Pressure=4.0")
+                             << QByteArray("100\t0") << QByteArray("100\t64");
     QTest::newRow("ft psi F") << 1 << 1 << 1
-                              << QByteArray("Temp=68.0|RH=50.5|Range=4|Unit energy=mft-lb/in²|Unit pressure=psi|Unit temp=F|Pressure=219");
+                              << QByteArray("Temp=68.0|RH=50.5|Range=4|Unit energy=mft-lb/in²|Unit pressure=psi|Unit temp=F|Pressure=219")
+                              << QByteArray("48\t0") << QByteArray("48\t31");
     QTest::newRow("mJ kPa") << 2 << 2 << 0
-                            << QByteArray("Temp=20.0|RH=50.5|Range=4|Unit energy=mJ/in²|Unit pressure=kPa|Unit temp=C|Pressure=1507");
+                            << QByteArray("Temp=20.0|RH=50.5|Range=4|Unit energy=mJ/in²|Unit pressure=kPa|Unit temp=C|Pressure=1507")
+                            << QByteArray("65\t0") << QByteArray("65\t42");
 }
 
 void TestSeriesExport::txtUnits()
@@ -366,6 +448,8 @@ void TestSeriesExport::txtUnits()
     QFETCH(int, unitP);
     QFETCH(int, unitT);
     QFETCH(QByteArray, lines);
+    QFETCH(QByteArray, average);
+    QFETCH(QByteArray, measurement);
     sSerie s;
     std::memset(&s, 0, sizeof s);
     s.MB = 4;
@@ -382,9 +466,9 @@ void TestSeriesExport::txtUnits()
     info.unitT = unitT;
     const QByteArray txt = krv::serieTxt(s, info, kWhen);
     QVERIFY2(txt.contains(lines.replace('|', "\r\n") + "\r\n"), txt.constData());
-    // Energies stay in J/m² whatever the unit.
-    QVERIFY(txt.contains("\r\nEpot_av\tEpot_dev\r\n100\t0\r\n"));
-    QVERIFY(txt.endsWith("\r\nEpot\tEkin\r\n100\t64\r\n"));
+    // Energies in the unit that the header names, as the CSV has them.
+    QVERIFY2(txt.contains("\r\nEpot_av\tEpot_dev\r\n" + average + "\r\n"), txt.constData());
+    QVERIFY(txt.endsWith("\r\nEpot\tEkin\r\n" + measurement + "\r\n"));
 }
 
 void TestSeriesExport::txtFileName_data()
@@ -413,7 +497,7 @@ void TestSeriesExport::txtFileName()
     const QString path = krv::serieTxtPath(dir, s, kWhen);
     QCOMPARE(path, dir + QStringLiteral("/vaskKRV_Series_2024_01_31-14_05_09-") + QString::fromUtf8(safe) + QStringLiteral(".txt"));
     QCOMPARE(QFileInfo(path).absolutePath(), dir);
-    QCOMPARE(krv::fieldBytes(s.serName), safe);  // the block shows the changed name
+    QCOMPARE(krv::fieldBytes(s.serName), name.left(sizeof s.serName));  // the series keeps its name
     QCOMPARE(krv::fieldBytes(s.date), QByteArray("3.4.:"));  // the next field is untouched
 }
 
@@ -490,6 +574,129 @@ void TestSeriesExport::displayRowsAndExtremes()
     QCOMPARE(d2.user, QStringLiteral("M\u00fcller"));
     QCOMPARE(d2.epot[9], QStringLiteral("290"));
     QCOMPARE(d2.direction, QStringLiteral("unbestimmt"));
+}
+
+// Texts from the instrument that a spreadsheet would run as a formula, or
+// that are no UTF-8, in every text cell of a series. The CSV read back
+// strictly gives each cell as meant, and the numbers as they were.
+void TestSeriesExport::hostileTextsReadBack_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QString>("text");     // as the series holds it
+    QTest::addColumn<bool>("formula");     // the CSV shows it as text behind an apostrophe
+    QTest::newRow("formula") << QByteArray("=HYPERLINK(\"http://x\")") << QStringLiteral("=HYPERLINK(\"http://x\")") << true;
+    QTest::newRow("plus") << QByteArray("+41 79") << QStringLiteral("+41 79") << true;
+    QTest::newRow("minus") << QByteArray("-2+3") << QStringLiteral("-2+3") << true;
+    QTest::newRow("at") << QByteArray("@SUM(A1)") << QStringLiteral("@SUM(A1)") << true;
+    QTest::newRow("tab") << QByteArray("\t=1") << QStringLiteral("\t=1") << true;
+    QTest::newRow("carriage return") << QByteArray("\r=1") << QStringLiteral("\r=1") << true;
+    QTest::newRow("formula with ;") << QByteArray("=1;2") << QStringLiteral("=1;2") << true;
+    QTest::newRow("inner = stays") << QByteArray("a=b") << QStringLiteral("a=b") << false;
+    QTest::newRow("latin-1") << QByteArray("M\xE4rz") << QStringLiteral("M\u00e4rz") << false;
+    QTest::newRow("broken utf-8") << QByteArray("ab\xC3(") << QStringLiteral("ab\u00c3(") << false;
+    QTest::newRow("not set") << QByteArray("\xFF") << QString() << false;
+    QTest::newRow("not set, padded") << QByteArray("\xFF\xFF\xFF\xFF") << QString() << false;
+    QTest::newRow("utf-8 stays") << QByteArray("J\xC3\xB6rg") << QStringLiteral("J\u00f6rg") << false;
+    // 40 Latin-1 bytes are 80 UTF-8 bytes: each field keeps the whole characters it holds
+    QTest::newRow("very long latin-1") << QByteArray(40, '\xE4') << QString(40, QChar(0xE4)) << false;
+    QTest::newRow("very long formula") << "=" + QByteArray(40, 'x') << "=" + QString(40, u'x') << true;
+}
+
+void TestSeriesExport::hostileTextsReadBack()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QString, text);
+    QFETCH(bool, formula);
+    const QByteArray json = jsonString(raw);
+    const QByteArray doc = "{\"series\":\"KRV2023\",\"seriex\":[{\"name\":" + json + ",\"uname\":" + json
+        + ",\"glue\":" + json + ",\"note\":" + json + ",\"sorte\":" + json + ",\"wcN1\":" + json
+        + ",\"wcT1\":" + json + ",\"date\":" + json
+        + ",\"epotav\":\"-5\",\"ekinav\":\"7\",\"temp\":\"-3.5\",\"hum\":\"45\",\"pressP\":4000,"
+          "\"nbprobes\":1,\"probex\":[{\"epota\":\"-12\",\"ekina\":\"+8\"}]}]}";
+    auto block = newBlock();
+    QCOMPARE(krv::readSeriesDocument(doc.constData(), *block).status, krv::SeriesDocStatus::Accepted);
+
+    // The longest start of the text that its field of width bytes holds.
+    auto held = [&text](int width) {
+        QString t = text;
+        while (t.toUtf8().size() > width)
+            t.chop(1);
+        return t;
+    };
+    auto cell = [&](int width) { return (formula ? QStringLiteral("'") : QString()) + held(width); };
+
+    const QList<QStringList> rows = readCsv(krv::seriesCsv(*block, krv::SeriesExportInfo()));
+    QCOMPARE(rows.size(), 4 + 3);
+    const QStringList average = rows.at(4);
+    QCOMPARE(average.size(), 18);
+    QCOMPARE(average.at(0), QStringLiteral("1 MW"));
+    QCOMPARE(average.at(1), QStringLiteral("-5"));   // numbers keep their sign
+    QCOMPARE(average.at(2), QStringLiteral("7"));
+    QCOMPARE(average.at(8), QStringLiteral("4,0"));
+    QCOMPARE(average.at(10), QStringLiteral("-3,5"));
+    // name, date, tape, operator, sorte, designation, note with their field widths
+    const QList<QPair<int, int>> columns = {{3, 32}, {4, 16}, {6, 22}, {7, 16}, {14, 16}, {15, 16}, {17, 16}};
+    for (const auto &[column, width] : columns)
+        QCOMPARE(average.at(column), cell(width));
+    const QStringList deviation = rows.at(5);
+    QCOMPARE(deviation.size(), 17);
+    QCOMPARE(deviation.at(15), text.isEmpty() ? QStringLiteral("-") : cell(16));
+    QCOMPARE(rows.at(6), QStringList({QStringLiteral("1A"), QStringLiteral("-12"), QStringLiteral("8"), QString()}));
+
+    // The TXT file is no spreadsheet: texts as held, a line break as a blank.
+    const QByteArray file = krv::serieTxt(block->serie[0], krv::SeriesExportInfo(), kWhen);
+    QVERIFY(isUtf8(file));
+    const QString lines = QString::fromUtf8(file);
+    auto line = [&](const char *key, int width) {
+        return QStringLiteral("\r\n") + QLatin1String(key) + QLatin1Char('=') + held(width).replace(u'\r', u' ')
+             + QStringLiteral("\r\n");
+    };
+    QVERIFY2(lines.contains(line("Job name", 32)), qPrintable(lines));
+    QVERIFY(lines.contains(line("Operator", 16)));
+    QVERIFY(lines.contains(line("Tape", 22)));
+    QVERIFY(lines.contains(QStringLiteral("\r\nEpot_av\tEpot_dev\r\n-5\t0\r\n")));
+}
+
+// Numbers beyond the float range are not set: no "inf" or "nan" in the
+// display, the CSV or the TXT file; the extremes come from the rest.
+void TestSeriesExport::outOfRangeNumbersAreNotSet()
+{
+    const QByteArray doc = "{\"series\":\"KRV2023\",\"seriex\":[{\"name\":\"Big\",\"epotav\":\"1e39\","
+        "\"ekinav\":\"-1e39\",\"epotdev\":\"3\",\"ekindev\":\"1e400\",\"temp\":\"1e39\",\"hum\":\"45\","
+        "\"nbprobes\":2,\"probex\":[{\"epota\":\"1e39\",\"ekina\":\"50\"},{\"epota\":\"90\",\"ekina\":\"-1e39\"}]}]}";
+    auto block = newBlock();
+    QCOMPARE(krv::readSeriesDocument(doc.constData(), *block).status, krv::SeriesDocStatus::Accepted);
+    const sSerie &s = block->serie[0];
+
+    for (int unitE : {0, 2}) {
+        const krv::SerieDisplay d = krv::serieDisplay(s, unitE, 1, 0);
+        const QString notSet = QStringLiteral("\u2013");
+        QCOMPARE(d.epotAv, notSet);
+        QCOMPARE(d.ekinAv, notSet);
+        QCOMPARE(d.ekinDev, notSet);
+        QCOMPARE(d.temperature, notSet);
+        QCOMPARE(d.epot[0], notSet);
+        QCOMPARE(d.ekin[1], notSet);
+        QCOMPARE(d.epotDev, unitE == 0 ? QStringLiteral("3") : QStringLiteral("2"));
+        QCOMPARE(d.epotMax, unitE == 0 ? QStringLiteral("90") : QStringLiteral("58"));
+        QCOMPARE(d.ekinMin, unitE == 0 ? QStringLiteral("50") : QStringLiteral("32"));
+
+        krv::SeriesExportInfo info;
+        info.unitE = unitE;
+        const QByteArray csv = krv::seriesCsv(*block, info);
+        const QByteArray txt = krv::serieTxt(s, info, kWhen);
+        for (const QByteArray &out : {csv, txt}) {
+            QVERIFY2(!out.toLower().contains("inf") && !out.toLower().contains("nan"), out.constData());
+        }
+        const QList<QStringList> rows = readCsv(csv);
+        QCOMPARE(rows.at(4).at(1), QString());
+        QCOMPARE(rows.at(4).at(2), QString());
+        QCOMPARE(rows.at(4).at(10), QString());
+        QCOMPARE(rows.at(5).at(2), QString());
+        QCOMPARE(rows.at(6), QStringList({QStringLiteral("1A"), QString(), unitE == 0 ? QStringLiteral("50") : QStringLiteral("32"), QString()}));
+        QVERIFY2(txt.contains("\r\nTemp=\r\n"), txt.constData());
+        QVERIFY(txt.contains(unitE == 0 ? "\r\nEpot_av\tEpot_dev\r\n\t3\r\n" : "\r\nEpot_av\tEpot_dev\r\n\t2\r\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSeriesExport)

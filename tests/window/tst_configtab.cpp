@@ -16,8 +16,10 @@
 
 #include <cjson/cJSON.h>
 #include <unistd.h>
+#include <memory>
 
 #include "configdoc.h"
+#include "krvsimulator.h"
 #include "krvtestenv.h"
 
 class KrvTestProbe
@@ -273,6 +275,131 @@ void cancelDialog()
 
 const char kGreen[] = "background-color: rgb(47, 133, 90); color: rgb(255,255,255)";
 
+
+QByteArray dataFile(const char *name)
+{
+    QFile f(QStringLiteral(KRV_TESTDATA "/config/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", name);
+    return f.readAll();
+}
+
+using JsonTree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+JsonTree parseJson(const QByteArray &text) { return JsonTree(cJSON_Parse(text.constData()), &cJSON_Delete); }
+
+// A text of the document as the tool reads it: an older tool's Latin-1 is
+// the same text written in UTF-8.
+QByteArray asRead(const char *text)
+{
+    const QByteArray bytes(text);
+    return bytes.isValidUtf8() ? bytes : QString::fromLatin1(bytes).toUtf8();
+}
+
+// Where saved differs from loaded, as a path; empty when every member of
+// loaded is in saved with the same value and in the same order. Members
+// that loaded lacks may be added.
+QString jsonDifference(const cJSON *loaded, const cJSON *saved, const QString &path = QStringLiteral("$"))
+{
+    if (!saved)
+        return path + QStringLiteral(" missing");
+    if ((loaded->type & 0xFF) != (saved->type & 0xFF))
+        return path + QStringLiteral(" changed its type");
+    if (cJSON_IsNumber(loaded)) {
+        if (loaded->valuedouble != saved->valuedouble)
+            return path + QStringLiteral(": %1 became %2").arg(loaded->valuedouble).arg(saved->valuedouble);
+    } else if (cJSON_IsString(loaded)) {
+        if (asRead(loaded->valuestring) != QByteArray(saved->valuestring))
+            return path + QStringLiteral(": \"%1\" became \"%2\"")
+                              .arg(QString::fromUtf8(asRead(loaded->valuestring)), QString::fromUtf8(saved->valuestring));
+    } else if (cJSON_IsArray(loaded)) {
+        const int n = cJSON_GetArraySize(loaded);
+        for (int i = 0; i < n; ++i) {
+            const QString d = jsonDifference(cJSON_GetArrayItem(loaded, i), cJSON_GetArrayItem(saved, i),
+                                             path + QStringLiteral("[%1]").arg(i));
+            if (!d.isEmpty())
+                return d;
+        }
+    } else if (cJSON_IsObject(loaded)) {
+        const cJSON *last = nullptr;
+        for (const cJSON *m = loaded->child; m; m = m->next) {
+            const cJSON *there = cJSON_GetObjectItemCaseSensitive(saved, m->string);
+            const QString at = path + QLatin1Char('.') + QLatin1String(m->string);
+            if (there) {   // the same place: after the member before it
+                bool after = !last;
+                for (const cJSON *x = last ? last->next : nullptr; x && !after; x = x->next)
+                    after = (x == there);
+                if (!after)
+                    return at + QStringLiteral(" moved");
+                last = there;
+            }
+            const QString d = jsonDifference(m, there, at);
+            if (!d.isEmpty())
+                return d;
+        }
+    }
+    return QString();
+}
+
+// The document with unitP set to unit (and all else as it was).
+QByteArray withPressureUnit(const QByteArray &text, int unit)
+{
+    JsonTree root = parseJson(text);
+    cJSON_ReplaceItemInObjectCaseSensitive(root.get(), "unitP", cJSON_CreateNumber(unit));
+    char *printed = cJSON_Print(root.get());
+    const QByteArray out(printed);
+    cJSON_free(printed);
+    return out;
+}
+
+// Looks at what a user may look at without editing anything: every
+// template, user and tape, and the pressures in every unit.
+void browseEverything(ConfigTab &t)
+{
+    auto *templ = t.get<QComboBox>("comboBoxTemplate");
+    const int shownTemplate = templ->currentIndex();
+    for (int i = 0; i < templ->count(); ++i)
+        templ->setCurrentIndex(i);
+    templ->setCurrentIndex(shownTemplate);
+    for (const char *spin : {"spinBoxUser", "spinBoxGlue"}) {
+        auto *box = t.get<QSpinBox>(spin);
+        const int shown = box->value();
+        for (int v = box->minimum(); v <= box->maximum(); ++v)
+            box->setValue(v);
+        box->setValue(shown);
+    }
+    auto *unit = t.get<QComboBox>("comboBox_unitPress");
+    const int shownUnit = unit->currentIndex();
+    for (int u = 0; u < unit->count(); ++u)
+        unit->setCurrentIndex(u);
+    unit->setCurrentIndex(shownUnit);
+}
+
+QByteArray saveThroughButton(ConfigTab &t)
+{
+    const QString out = t.dir.filePath("saved");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    chooseDirectory(out);
+    t.click("pushButtonSetSettings_3");
+    const QStringList saved = savedConfigs(out);
+    if (saved.size() != 1)
+        return QByteArray();
+    QFile f(out + '/' + saved.first());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void fixturesInEveryPressureUnit()
+{
+    QTest::addColumn<QByteArray>("document");
+    for (const char *name : {"full.jsn", "latin1.jsn", "odd.jsn"}) {
+        const QByteArray text = dataFile(name);
+        for (int unit : {UNIT_PRESSURE_B, UNIT_PRESSURE_P, UNIT_PRESSURE_K}) {
+            const char *unitName[] = {"bar", "psi", "kPa"};
+            QTest::addRow("%s %s", name, unitName[unit]) << withPressureUnit(text, unit);
+        }
+    }
+}
+
 } // namespace
 
 class TestConfigTab : public QObject
@@ -302,6 +429,15 @@ private slots:
     void badDocumentsChangeNothing_data();
     void badDocumentsChangeNothing();
     void cancelledDialogsDoNothing();
+
+    void unchangedDocumentSavedAsLoaded_data();
+    void unchangedDocumentSavedAsLoaded();
+    void unchangedDocumentSentAsLoaded_data();
+    void unchangedDocumentSentAsLoaded();
+    void onlyTheEditedFieldChanges_data();
+    void onlyTheEditedFieldChanges();
+    void refusedFileWritesNoBackup_data();
+    void refusedFileWritesNoBackup();
 };
 
 // Open the hand-checked document through the open button, then save it: the
@@ -360,49 +496,51 @@ void TestConfigTab::readingCases_data()
     };
     row("only settings", "", {"m:user0", "m:templ3.name", "m:templ5.pressure", "w:comboBox_sprache.currentIndex"},
         {"", "empty", 4000, 1});
-    row("language 9", R"("language":9)", {"w:comboBox_sprache.currentIndex", "doc:language"}, {0, 0});
+    // Values the tab cannot show go back to the instrument as they came.
+    row("language 9", R"("language":9)", {"w:comboBox_sprache.currentIndex", "doc:language"}, {0, 9});
     row("LANGUAGE in capitals", R"("LANGUAGE":3)", {"w:comboBox_sprache.currentIndex"}, {3});
-    row("kbdType 5 written back as -1", R"("kbdType":5)", {"w:comboBox_kbd.currentIndex", "doc:kbdType"}, {-1, -1});
+    row("kbdType 5 written back as 5", R"("kbdType":5)", {"w:comboBox_kbd.currentIndex", "doc:kbdType"}, {-1, 5});
     row("unitE 3", R"("unitE":3)", {"w:comboBox_unitEnergy.currentIndex", "m:unite"}, {0, 0});
     row("unitE 2", R"("unitE":2)", {"w:comboBox_unitEnergy.currentIndex", "m:unite"}, {2, 2});
     row("unitT 2", R"("unitT":2)", {"w:comboBox_unitTemp.currentIndex", "m:unitt"}, {0, 0});
     row("unitT 1", R"("unitT":1)", {"w:comboBox_unitTemp.currentIndex", "m:unitt", "doc:unitT"}, {1, 1, 1});
-    row("pressT 4500", R"("pressT":4500)", {"w:spinBoxPressTime.value", "doc:pressT"}, {4, 4000});
+    row("pressT 4500", R"("pressT":4500)", {"w:spinBoxPressTime.value", "doc:pressT"}, {4, 4500});
     row("pressT 0", R"("pressT":0)", {"w:spinBoxPressTime.value"}, {1});
     row("pressT 999", R"("pressT":999)", {"w:spinBoxPressTime.value"}, {1});
     row("pressT 61000", R"("pressT":61000)", {"w:spinBoxPressTime.value"}, {60});
     row("msRes 150", R"("msRes":150)", {"w:spinBoxMouseRes.value"}, {100});
     row("timeO 5.5", R"("timeO":"5.5")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {22, "5.5"});
     row("timeO 5,5", R"("timeO":"5,5")", {"w:comboBox_timeOffset.currentIndex"}, {22});
-    row("timeO 12.75", R"("timeO":"12.75")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {34, "12.8"});
+    row("timeO 12.75", R"("timeO":"12.75")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {34, "12.75"});
     row("timeO 5.8 written for 5.75", R"("timeO":"5.8")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {23, "5.8"});
     row("timeO 12.8 written for 12.75", R"("timeO":"12.8")", {"w:comboBox_timeOffset.currentIndex", "doc:timeO"}, {34, "12.8"});
     row("timeA and wcS", R"("timeA":3,"wcS":2)",
         {"w:checkBox_TimeAuto.checked", "w:checkBoxWc1.checked", "w:checkBoxWc2.checked", "doc:wcS", "doc:timeA"},
-        {true, false, true, 2, 1});
+        {true, false, true, 2, 3});
     row("texts", R"("ipAddr":"10.1.2.3","wcN1":"Lösung")", {"w:plainTextIpAddress.plainText", "doc:wcN1"},
         {"10.1.2.3", "Lösung"});
     row("m4serie 5", R"("m4serie":5)", {"w:comboBox_mess4s.currentIndex", "doc:m4serie"}, {0, 5});
-    row("m4serie 7", R"("m4serie":7)", {"w:comboBox_mess4s.currentIndex", "doc:m4serie"}, {1, 10});
-    row("pressure in bar", R"("pressP":4049)", {"w:plainTextPressDruck.plainText", "m:pressure"}, {"4.0", 4000});
+    row("m4serie 7", R"("m4serie":7)", {"w:comboBox_mess4s.currentIndex", "doc:m4serie"}, {1, 7});
+    // Showing a pressure is no edit: the model keeps the document's value.
+    row("pressure in bar", R"("pressP":4049)", {"w:plainTextPressDruck.plainText", "m:pressure", "doc:pressP"}, {"4.0", 4049, 4049});
     row("psi and range 4 before the pressure", R"("pressP":4000,"actMB":4,"unitP":1)",
         {"w:plainTextPressDruck.plainText", "m:pressure", "m:unitp", "w:label_pressD.text", "doc:pressP"},
-        {"219", 4006, 1, "[psi]", 4006});
+        {"219", 4000, 1, "[psi]", 4000});
     row("kPa", R"("unitP":2,"pressP":4000)", {"w:plainTextPressDruck.plainText", "m:pressure", "w:label_pressD.text"},
-        {"890", 4001, "[kPa]"});
+        {"890", 4000, "[kPa]"});
     row("unitP 3", R"("unitP":3)", {"w:comboBox_unitPress.currentIndex", "m:unitp"}, {0, 0});
     row("users", R"("u0name":"Jörg Müller","u2name":"ÄÄÄÄÄÄÄÄÄ")",
         {"w:plainTextUser.plainText", "m:user0", "m:user2", "m:user1"}, {"Jörg Müller", "Jörg Müller", "ÄÄÄÄÄÄÄ", ""});
     row("tapes", R"("l0glue":"123456789012345678901234567890")", {"w:plainTextGlue.plainText", "m:glue0"},
         {"123456789012345678901", "123456789012345678901"});
-    row("templ m4serie 7 shown", R"("templ":[{"m4serie":7}])", {"m:templ0.nb", "w:comboBoxTemplM4S.currentIndex"}, {10, 1});
+    row("templ m4serie 7 shown", R"("templ":[{"m4serie":7}])", {"m:templ0.nb", "w:comboBoxTemplM4S.currentIndex"}, {7, 1});
     row("templ m4serie 7 not shown", R"("templ":[{},{"m4serie":7}])", {"m:templ1.nb"}, {7});
     row("templ m4serie 11 and 4", R"("templ":[{},{"m4serie":11},{"m4serie":4}])", {"m:templ1.nb", "m:templ2.nb"}, {5, 5});
     row("templ pressP 150", R"("templ":[{"pressP":150}])", {"m:templ0.pressure", "w:plainTextTemplPressD.plainText"}, {4000, "4.0"});
     row("templ pressP 200", R"("templ":[{"pressP":200}])", {"m:templ0.pressure", "w:plainTextTemplPressD.plainText"}, {200, "0.2"});
-    row("templ MB 7 shown", R"("templ":[{"mb":7}])", {"w:comboBoxTemplMb.currentIndex", "m:templ0.MB"}, {-1, 255});
+    row("templ MB 7 shown", R"("templ":[{"mb":7}])", {"w:comboBoxTemplMb.currentIndex", "m:templ0.MB"}, {-1, 7});
     row("templ MB 7 not shown", R"("templ":[{},{"mb":7}])", {"m:templ1.MB"}, {7});
-    row("templ pressT 70000 shown", R"("templ":[{"pressT":70000}])", {"w:spinBoxTemplPressT.value", "m:templ0.pressTime"}, {60, 60});
+    row("templ pressT 70000 shown", R"("templ":[{"pressT":70000}])", {"w:spinBoxTemplPressT.value", "m:templ0.pressTime"}, {60, 70});
     row("templ Name not found", R"("templ":[{"Name":"Vorlage"}])", {"m:templ0.name", "w:plainTextTemplName.plainText"}, {"", ""});
     row("templ name cut", R"("templ":[{"name":"ABCDEFGHIJKLMNOPQRSTUVWXY"}])",
         {"m:templ0.name", "w:plainTextTemplName.plainText"}, {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRSTU"});
@@ -444,8 +582,9 @@ void TestConfigTab::pressureUnitSwitchAndTypedPressures()
     unit->setCurrentIndex(UNIT_PRESSURE_P);
     QCOMPARE(t.text("plainTextPressDruck"), QStringLiteral("129"));
     QCOMPARE(t.text("plainTextTemplPressD"), QStringLiteral("129"));
-    QCOMPARE(KrvTestProbe::pressure(t.w), 3997);
-    QCOMPARE(KrvTestProbe::templ(t.w, 0).pressure, uint16_t(3997));
+    // another unit shows the values, it does not change them
+    QCOMPARE(KrvTestProbe::pressure(t.w), 4000);
+    QCOMPARE(KrvTestProbe::templ(t.w, 0).pressure, uint16_t(4000));
     QCOMPARE(KrvTestProbe::unitp(t.w), 1);
     QCOMPARE(t.get<QLabel>("label_pressD")->text(), QStringLiteral("[psi]"));
     QCOMPARE(t.get<QLabel>("label_unitp_2")->text(), QStringLiteral("[psi]"));
@@ -458,7 +597,7 @@ void TestConfigTab::pressureUnitSwitchAndTypedPressures()
 
     unit->setCurrentIndex(UNIT_PRESSURE_K);
     QCOMPARE(t.text("plainTextPressDruck"), QStringLiteral("890"));
-    QCOMPARE(KrvTestProbe::pressure(t.w), 4001);
+    QCOMPARE(KrvTestProbe::pressure(t.w), 4000);
 
     // typed in psi with range 0; an empty field is 0 psi
     unit->setCurrentIndex(UNIT_PRESSURE_P);
@@ -559,10 +698,11 @@ void TestConfigTab::templateSelection()
     QCOMPARE(t.text("plainTextTemplPressD"), QStringLiteral("6.0"));
     QCOMPARE(t.index("comboBoxTemplM4S"), 1);
     QCOMPARE(t.index("comboBoxTemplMd"), 1);
+    // showing is no edit: the template keeps a range and a time the widgets lack
     QCOMPARE(t.index("comboBoxTemplMb"), -1);
-    QCOMPARE(int(KrvTestProbe::templ(t.w, 3).MB), 255);
+    QCOMPARE(int(KrvTestProbe::templ(t.w, 3).MB), 7);
     QCOMPARE(t.get<QSpinBox>("spinBoxTemplPressT")->value(), 60);
-    QCOMPARE(int(KrvTestProbe::templ(t.w, 3).pressTime), 60);
+    QCOMPARE(int(KrvTestProbe::templ(t.w, 3).pressTime), 70);
     QCOMPARE(t.index("comboBoxTemplGlue"), 2);
     QCOMPARE(t.get<QComboBox>("comboBoxTemplGlue")->itemText(2), QStringLiteral("Tesa 4651"));
 
@@ -888,6 +1028,131 @@ void TestConfigTab::cancelledDialogsDoNothing()
     QVERIFY(!t.status().contains(QStringLiteral("could not be opened")));
     QVERIFY(t.get<QCheckBox>("checkBoxSettingsSaved")->isChecked());
     QVERIFY(t.get<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
+}
+
+// A document loaded, looked at and saved without an edit comes back with
+// every member it had, each with its value and in its place: pressures in
+// every unit, values the tab cannot show, members the tool does not know.
+void TestConfigTab::unchangedDocumentSavedAsLoaded_data()
+{
+    fixturesInEveryPressureUnit();
+}
+
+void TestConfigTab::unchangedDocumentSavedAsLoaded()
+{
+    QFETCH(QByteArray, document);
+    ConfigTab t;
+    QVERIFY(t.openDocument("in/config_1.jsn", document));
+    browseEverything(t);
+    const QByteArray saved = saveThroughButton(t);
+    QVERIFY2(!saved.isEmpty(), "nothing saved");
+    const JsonTree loaded = parseJson(document), written = parseJson(saved);
+    QVERIFY(written);
+    const QString difference = jsonDifference(loaded.get(), written.get());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The same through a send: what the instrument stores is what was loaded.
+void TestConfigTab::unchangedDocumentSentAsLoaded_data()
+{
+    fixturesInEveryPressureUnit();
+}
+
+void TestConfigTab::unchangedDocumentSentAsLoaded()
+{
+    QFETCH(QByteArray, document);
+    krvtest::IsolatedSettings env;
+    KrvSimulator sim;
+    QVERIFY(sim.start());
+    QTemporaryDir dir;
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    QVERIFY(krvtest::waitForStartup(w));
+    w.findChild<QTabWidget *>("tabWidget")->setCurrentWidget(w.findChild<QWidget *>("tab_conf"));
+    const QString path = dir.filePath("config_1.jsn");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(document);
+    }
+    QVERIFY(w.openFile(path));
+    QTest::mouseClick(w.findChild<QPushButton *>("pushButtonSetSettings_2"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!sim.storedConfig().isEmpty(), 30000);
+    const JsonTree loaded = parseJson(document), stored = parseJson(sim.storedConfig());
+    QVERIFY(stored);
+    const QString difference = jsonDifference(loaded.get(), stored.get());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// A typed value is read back by the instrument's own rules, and it is the
+// only value that changes.
+void TestConfigTab::onlyTheEditedFieldChanges_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("templ");      // -1: a top-level member
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<int>("value");
+    const QByteArray full = dataFile("full.jsn"), odd = dataFile("odd.jsn");
+    QTest::newRow("device bar") << full << "plainTextPressDruck" << "4.25" << -1 << "pressP" << 4250;
+    QTest::newRow("device psi") << withPressureUnit(full, 1) << "plainTextPressDruck" << "129" << -1 << "pressP" << 3997;
+    QTest::newRow("device kPa") << withPressureUnit(full, 2) << "plainTextPressDruck" << "890" << -1 << "pressP" << 4001;
+    QTest::newRow("device psi range 4") << withPressureUnit(odd, 1) << "plainTextPressDruck" << "219" << -1 << "pressP" << 4006;
+    QTest::newRow("template bar") << odd << "plainTextTemplPressD" << "4.3" << 0 << "pressP" << 4300;
+    QTest::newRow("template kPa range 4") << withPressureUnit(odd, 2) << "plainTextTemplPressD" << "1507" << 0 << "pressP" << 4001;
+    QTest::newRow("template name") << odd << "plainTextTemplName" << "Neu" << 0 << "name" << 0;
+}
+
+void TestConfigTab::onlyTheEditedFieldChanges()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, templ);
+    QFETCH(QString, member);
+    QFETCH(int, value);
+    ConfigTab t;
+    QVERIFY(t.openDocument("in/config_1.jsn", document));
+    t.type(qPrintable(field), typed);
+    const QByteArray saved = saveThroughButton(t);
+    const JsonTree expected = parseJson(document), written = parseJson(saved);
+    QVERIFY(written);
+    cJSON *object = templ < 0 ? expected.get() : cJSON_GetArrayItem(cJSON_GetObjectItem(expected.get(), "templ"), templ);
+    cJSON *item = member == QLatin1String("name") ? cJSON_CreateString(typed.toUtf8().constData())
+                                                   : cJSON_CreateNumber(value);
+    cJSON_ReplaceItemInObjectCaseSensitive(object, member.toLatin1().constData(), item);
+    const QString difference = jsonDifference(expected.get(), written.get());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// A file that is not accepted as a configuration writes no backup and
+// leaves a file of the backup's name alone.
+void TestConfigTab::refusedFileWritesNoBackup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("backupThere");
+    QTest::newRow("not JSON") << QByteArray("{\"settings\": \"KRV2023\",") << true;
+    QTest::newRow("not JSON, no backup yet") << QByteArray("Hallo") << false;
+    QTest::newRow("no settings") << QByteArray("{\"language\":1}") << true;
+    QTest::newRow("settings not a text") << QByteArray("{\"settings\":2023}") << true;
+    QTest::newRow("other version") << QByteArray("{\"settings\":\"KRV2030\"}") << false;
+}
+
+void TestConfigTab::refusedFileWritesNoBackup()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, backupThere);
+    ConfigTab t;
+    if (backupThere)
+        t.writeFile("cfg/config_7.bak", "the backup of yesterday");
+    QVERIFY(!t.openDocument("cfg/config_7.jsn", content));
+    QFile backup(t.dir.filePath("cfg/config_7.bak"));
+    QCOMPARE(backup.exists(), backupThere);
+    if (backupThere) {
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QByteArray("the backup of yesterday"));
+    }
+    QVERIFY(!t.get<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
 }
 
 QTEST_MAIN(TestConfigTab)

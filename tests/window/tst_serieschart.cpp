@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -156,6 +157,8 @@ private slots:
     void exportPicture_data();
     void exportPicture();
     void exportThroughDialog();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
     void oddSeries_data();
     void oddSeries();
     void nothingLoaded();
@@ -395,6 +398,66 @@ void TstSeriesChart::exportThroughDialog()
     QVERIFY(!QFile::exists(blocked));
 }
 
+// The save dialog knows the picture's suffix: a name typed without it that
+// meets an existing picture gets the dialog's question before anything is
+// replaced, and answering no leaves the picture as it was.
+void TstSeriesChart::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("svg");
+    QTest::newRow("png") << false;
+    QTest::newRow("svg") << true;
+}
+
+void TstSeriesChart::exportAsksBeforeReplacing()
+{
+    QFETCH(bool, svg);
+    const QString suffix = svg ? QStringLiteral("svg") : QStringLiteral("png");
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", threeSeries())));
+    SeriesChartWindow *charts = openCharts(*w);
+    const QString existing = QDir(settings.exportDir()).filePath(QStringLiteral("report.") + suffix);
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+
+    QString defaultSuffix = QStringLiteral("<no dialog>");
+    QString question;
+    krvtest::onNextModal([&](QWidget *modal) {
+        auto *fd = qobject_cast<QFileDialog *>(modal);
+        QVERIFY2(fd, "expected a file dialog");
+        defaultSuffix = fd->defaultSuffix();
+        QVERIFY(!fd->testOption(QFileDialog::DontConfirmOverwrite));
+        // The question comes from inside the dialog's accept: answer it no,
+        // then leave the dialog.
+        auto *timer = new QTimer(fd);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, fd, [&question, fd, timer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer->stop();
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+            QTimer::singleShot(0, fd, &QDialog::reject);
+        });
+        timer->start();
+        QTimer::singleShot(20000, fd, &QDialog::reject);   // no question: do not hang
+        fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("report"));
+        static_cast<QDialog *>(fd)->accept();
+    });
+    widget<QPushButton>(*charts, svg ? "pushButtonChartSvg" : "pushButtonChartPng")->click();
+
+    QCOMPARE(defaultSuffix, suffix);
+    QVERIFY2(question.contains(QStringLiteral("report.") + suffix), qPrintable(question));
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("keep me"));
+}
+
 // Odd series show their valid values only and name what was left out.
 void TstSeriesChart::oddSeries_data()
 {
@@ -403,13 +466,14 @@ void TstSeriesChart::oddSeries_data()
     QTest::addColumn<int>("ekinPoints");
     QTest::addColumn<QStringList>("note");
 
-    QTest::newRow("infinite values")
+    // Beyond the float range a value is not set: no number to draw.
+    QTest::newRow("values beyond the float range")
         << seriesObject("Inf", 3, {{"210", "100"}, {"1e999", "101"}, {"212", "-1e400"}}) << 2 << 2
-        << QStringList{"Messung 2, Energie pot.: unendlich", "Messung 3, Energie kin.: unendlich"};
-    QTest::newRow("infinite mean and deviation")
+        << QStringList{"Messung 2, Energie pot.: keine Zahl", "Messung 3, Energie kin.: keine Zahl"};
+    QTest::newRow("mean and deviation beyond the float range")
         << seriesObject("InfAv", 2, probes(2, 200, 100), "\"epotav\":\"1e999\",\"ekinav\":\"101\",\"epotdev\":\"1\","
                                                          "\"ekindev\":\"1e999\"")
-        << 2 << 2 << QStringList{"Mittelwert, Energie pot.: unendlich", "Standardabweichung, Energie kin.: unendlich"};
+        << 2 << 2 << QStringList{"Mittelwert, Energie pot.: keine Zahl", "Standardabweichung, Energie kin.: keine Zahl"};
     QTest::newRow("no measurements") << seriesObject("Leer", 0, {}) << 0 << 0
                                      << QStringList{"Mittelwert, Energie pot.: keine Messungen"};
     QTest::newRow("counted, not in document") << seriesObject("Ohne", 5, {}) << 0 << 0

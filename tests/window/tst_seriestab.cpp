@@ -32,6 +32,7 @@ public:
     }
     static bool push(MainWindow &w, const QByteArray &doc) { return w.parseOneSerie(doc.constData()); }
     static bool writeTxt(MainWindow &w) { return w.serieWriteTxtFile(); }
+    static bool csv(MainWindow &w, const QString &path) { return w.seriesCreateCsv(path); }
 };
 
 namespace {
@@ -331,8 +332,7 @@ void TestSeriesTab::rejectedDocumentChangesNothing()
     QVERIFY(loaded->isChecked());
 }
 
-// A name the instrument never set (first byte 0xFF) keeps the label's text
-// only in the display right after a load; browsed to, it shows empty.
+// A name the instrument never set (first byte 0xFF) shows empty.
 void TestSeriesTab::browsingToUnsetNamesShowsThemEmpty()
 {
     krvtest::IsolatedSettings settings;
@@ -351,13 +351,15 @@ void TestSeriesTab::browsingToUnsetNamesShowsThemEmpty()
     QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
     QCOMPARE(labelText(*w, "label_serie_kleber"), QStringLiteral("Tesa"));
 
-    // right after a load, and after a pushed series, the text stays
+    // the marker reads as an empty name: right after a load and after a
+    // pushed series as well
     QVERIFY(w->openFile(writeFile(data, "b.jsn", document({unset, named}))));
     QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("Zwei"));
-    QCOMPARE(labelText(*w, "label_serie_user_2"), QStringLiteral("Meier"));
+    QCOMPARE(labelText(*w, "label_serie_user_2"), QString());
+    spin->setValue(2);
     QVERIFY(KrvTestProbe::push(*w, document({unset})));
     QCOMPARE(spin->value(), 3);
-    QCOMPARE(labelText(*w, "label_serie_kleber"), QStringLiteral("Tesa"));
+    QCOMPARE(labelText(*w, "label_serie_kleber"), QString());
 
     // a pushed text above the bound is refused with a word
     const QByteArray before = KrvTestProbe::block(*w);
@@ -488,24 +490,41 @@ void TestSeriesTab::pushedSeries()
 
 void TestSeriesTab::pushedSeriesTxtFile_data()
 {
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QString>("shownName");
-    QTest::newRow("time and dot") << QByteArray("12:30.A") << "12_30_A";
-    QTest::newRow("path") << QByteArray("../../x/y") << "______x_y";
+    QTest::addColumn<QByteArray>("name");       // as the document's JSON has it
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<QByteArray>("csvCell");
+    QTest::newRow("time and dot") << QByteArray("12:30.A") << "12_30_A" << "12:30.A" << QByteArray(";12:30,A;");
+    QTest::newRow("path") << QByteArray("../../x/y") << "______x_y" << "../../x/y" << QByteArray(";,,/,,/x/y;");
+    QTest::newRow("quotes and slash") << QByteArray("Lot 12:30.A/7 \\\"B\\\"") << "Lot 12_30_A_7 _B_"
+                                      << "Lot 12:30.A/7 \"B\"" << QByteArray(";\"Lot 12:30,A/7 \"\"B\"\"\";");
 }
 
 void TestSeriesTab::pushedSeriesTxtFile()
 {
     QFETCH(QByteArray, name);
-    QFETCH(QString, shownName);
+    QFETCH(QString, fileName);
+    QFETCH(QString, original);
+    QFETCH(QByteArray, csvCell);
     krvtest::IsolatedSettings settings;
     auto w = makeWindow();
     QVERIFY(KrvTestProbe::push(*w, document({seriesObject(name, 0, probes(5, 10))})));
+    QCOMPARE(labelText(*w, "label_SerName"), original);
     QVERIFY(KrvTestProbe::writeTxt(*w));
     const QStringList files = filesIn(settings.exportDir(), "vaskKRV_Series_*.txt");
     QCOMPARE(files.size(), 1);
-    QVERIFY2(files.first().endsWith("-" + shownName + ".txt"), qPrintable(files.first()));
-    QCOMPARE(labelText(*w, "label_SerName"), shownName);
+    QVERIFY2(files.first().endsWith("-" + fileName + ".txt"), qPrintable(files.first()));
+    // Only the file name is made safe: the series keeps its name on screen
+    // and in the files written later.
+    QCOMPARE(labelText(*w, "label_SerName"), original);
+    widget<QSpinBox>(*w, "spinBoxSerie")->setValue(1);
+    QCOMPARE(labelText(*w, "label_SerName"), original);
+    const QString csv = QDir(settings.path()).filePath(QStringLiteral("later.csv"));
+    QVERIFY(KrvTestProbe::csv(*w, csv));
+    QFile csvFile(csv);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    const QByteArray csvBytes = csvFile.readAll();
+    QVERIFY2(csvBytes.contains("1 MW;200;100" + csvCell), csvBytes.constData());
     // Nothing outside the export directory.
     QDirIterator it(settings.path(), QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
@@ -519,7 +538,7 @@ void TestSeriesTab::pushedSeriesTxtFile()
     QCOMPARE(count, 1);
     QFile txt(QDir(settings.exportDir()).filePath(files.first()));
     QVERIFY(txt.open(QIODevice::ReadOnly));
-    QVERIFY(txt.readAll().contains("\r\nJob name=" + shownName.toUtf8() + "\r\n"));
+    QVERIFY(txt.readAll().contains("\r\nJob name=" + original.toUtf8() + "\r\n"));
 
     // The file is written once per pushed series.
     QVERIFY(!KrvTestProbe::writeTxt(*w));
