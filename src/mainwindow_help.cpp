@@ -116,6 +116,8 @@ void MainWindow::setupHelpViewer()
 {
     // Only what costs nothing happens here; the document, its models and the
     // manual follow when the help tab is first shown (ensureHelpViewer).
+    // Where the manual will be read from is logged now, at start.
+    qDebug() << "Help file located" << krvhelp::locateManual(m_pdfFileUrl);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
         if (ui->tabWidget->widget(index) == ui->tab_help)
             ensureHelpViewer();
