@@ -84,10 +84,8 @@ void ThumbnailModel::releaseRenderer()
 {
     if (!m_renderer)
         return;
-    // The renderer's worker takes the same lock for each picture as for a
-    // change of document: once this returns, no picture is under way and
-    // none will start. Deleting the renderer then ends its thread and drops
-    // the answers still queued for us.
+    // Once the renderer has no document, no picture starts; deleting it
+    // drops the requests and answers still queued.
     m_renderer->setDocument(nullptr);
     delete m_renderer;
     m_renderer = nullptr;
@@ -110,8 +108,10 @@ void ThumbnailModel::setDocument(QPdfDocument *document)
     m_requested.clear();
     m_document = document;
     if (document) {
+        // Rendered on this thread, a page at a time from the event loop: the
+        // PDF engine is not safe to enter from two threads, and the page
+        // view already renders in a thread of its own.
         m_renderer = new QPdfPageRenderer(this);
-        m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
         m_renderer->setDocument(document);
         connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
                 [this](int page, QSize, const QImage &image, QPdfDocumentRenderOptions, quint64 id) {

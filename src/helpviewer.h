@@ -48,14 +48,16 @@ double steppedZoom(double current, double multiplier, double maxZoom = kZoomMax)
 QUrl locateManual(const QUrl &location);
 
 // The document's page model with a rendered picture of each page as its
-// decoration. Pictures are rendered on request in a worker thread and kept;
-// until one arrives the page shows as a blank sheet of its shape.
+// decoration. Pictures are rendered on request, one at a time from the event
+// loop, and kept; until one arrives the page shows as a blank sheet of its
+// shape.
 //
-// The worker reads the document from its own thread. Each document gets a
-// renderer of its own, and the renderer lets go of its document (waiting for
-// a picture under way) before the model shows another one or goes itself, so
-// a document must outlive only the model's hold on it, and answers meant for
-// an earlier document can never be taken for pages of the next.
+// They are rendered on this thread: the page view already renders in a
+// worker thread of its own, and a second thread rendering in the PDF engine
+// at the same time made it stop the program now and then (a trap in the
+// engine). Each document gets a renderer of its own, dropped with the answers
+// still queued when another document is shown, so a picture meant for one
+// document is never taken for a page of the next.
 class ThumbnailModel : public QIdentityProxyModel
 {
     Q_OBJECT

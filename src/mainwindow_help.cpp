@@ -181,7 +181,8 @@ void MainWindow::ensureHelpViewer()
     new krvhelp::SearchHighlighter(ui->pdfView, m_searchModel);
 
     // Documents are made after the page view and the thumbnails, so that the
-    // workers that render them in other threads are gone before they are.
+    // page view's render thread and the thumbnails' queue are gone before
+    // the documents they read.
     adoptHelpDocument(new QPdfDocument(this));
     if (m_pdfFileUrl.isValid())
         openHelpDocument(m_pdfFileUrl);
@@ -191,9 +192,9 @@ void MainWindow::adoptHelpDocument(QPdfDocument *document)
 {
     QPdfDocument *previous = m_document;
     m_document = document;
-    // The page view and the thumbnails read their document in worker threads;
-    // each lets go of the previous one, waiting for a picture under way,
-    // before it is deleted below.
+    // The page view renders in a worker thread and the thumbnails from a
+    // queue; each lets go of the previous document (the view waits for a
+    // picture under way) before it is deleted below.
     ui->pdfView->setDocument(document);
     thumbnailsOf(ui->thumbnailsView)->setDocument(document);
     qobject_cast<QPdfBookmarkModel *>(ui->bookmarkView->model())->setDocument(document);
