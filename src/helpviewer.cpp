@@ -23,15 +23,24 @@
 
 namespace krvhelp {
 
-double steppedZoom(double current, double multiplier)
+double zoomLimit(const QSizeF &pagePoints, double pixelsPerPoint)
+{
+    const double area = pagePoints.width() * pagePoints.height() * pixelsPerPoint * pixelsPerPoint;
+    if (!(area > 0))
+        return kZoomMax;
+    return std::min(kZoomMax, std::sqrt(kPagePixelBudget / area));
+}
+
+double steppedZoom(double current, double multiplier, double maxZoom)
 {
     // A little slack, so that eight steps of the square root of two from 1
     // reach 16 exactly instead of stopping one rounding error short.
     constexpr double slack = 1e-9;
+    maxZoom = std::max(maxZoom, kZoomMin);
     if (multiplier > 1.0) {
-        if (current >= kZoomMax - slack)
+        if (current >= maxZoom - slack)
             return current;
-        return std::min(current * multiplier, kZoomMax);
+        return std::min(current * multiplier, maxZoom);
     }
     if (current <= kZoomMin + slack)
         return current;
@@ -61,19 +70,56 @@ QUrl locateManual(const QUrl &location)
 
 // ---- thumbnails ----
 
-ThumbnailModel::ThumbnailModel(QPdfDocument *document, QObject *parent)
+ThumbnailModel::ThumbnailModel(QObject *parent)
     : QIdentityProxyModel(parent)
-    , m_document(document)
-    , m_renderer(new QPdfPageRenderer(this))
 {
-    m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
-    m_renderer->setDocument(document);
-    setSourceModel(document->pageModel());
-    connect(document, &QPdfDocument::statusChanged, this, &ThumbnailModel::documentStatusChanged);
-    connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
-            [this](int page, QSize, const QImage &image, QPdfDocumentRenderOptions, quint64 id) {
-                pageRendered(page, image, id);
-            });
+}
+
+ThumbnailModel::~ThumbnailModel()
+{
+    releaseRenderer();
+}
+
+void ThumbnailModel::releaseRenderer()
+{
+    if (!m_renderer)
+        return;
+    // Once the renderer has no document, no picture starts; deleting it
+    // drops the requests and answers still queued.
+    m_renderer->setDocument(nullptr);
+    delete m_renderer;
+    m_renderer = nullptr;
+}
+
+QPdfDocument *ThumbnailModel::document() const
+{
+    return m_document;
+}
+
+void ThumbnailModel::setDocument(QPdfDocument *document)
+{
+    if (m_document == document)
+        return;
+    releaseRenderer();
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_cache.clear();
+    m_pending.clear();
+    m_requested.clear();
+    m_document = document;
+    if (document) {
+        // Rendered on this thread, a page at a time from the event loop: the
+        // PDF engine is not safe to enter from two threads, and the page
+        // view already renders in a thread of its own.
+        m_renderer = new QPdfPageRenderer(this);
+        m_renderer->setDocument(document);
+        connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
+                [this](int page, QSize, const QImage &image, QPdfDocumentRenderOptions, quint64 id) {
+                    pageRendered(page, image, id);
+                });
+        connect(document, &QPdfDocument::statusChanged, this, &ThumbnailModel::documentStatusChanged);
+    }
+    setSourceModel(document ? document->pageModel() : nullptr);
 }
 
 QSize ThumbnailModel::thumbnailSize(int page) const
@@ -110,7 +156,7 @@ QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
 
 void ThumbnailModel::requestThumbnail(int page) const
 {
-    if (m_cache.contains(page) || m_requested.contains(page) || !m_document
+    if (m_cache.contains(page) || m_requested.contains(page) || !m_document || !m_renderer
         || m_document->status() != QPdfDocument::Status::Ready || page < 0 || page >= m_document->pageCount())
         return;
     m_requested.insert(page);

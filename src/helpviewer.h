@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -23,15 +24,23 @@ namespace krvhelp {
 // Edge of the square a thumbnail is fitted into, in pixels.
 constexpr int kThumbnailEdge = 128;
 
-// Bounds of the page view's zoom factor: each zoom step multiplies the
-// rendered area, so an unbounded factor would end in an out-of-memory render.
+// Bounds of the page view's zoom factor: each zoom step doubles the rendered
+// area, so an unbounded factor would end in an out-of-memory render.
 constexpr double kZoomMin = 1.0 / 8.0;
 constexpr double kZoomMax = 16.0;
+// The page view renders each page it shows as one picture; no such picture
+// may have more pixels than this (256 MB at four bytes a pixel).
+constexpr double kPagePixelBudget = 64.0 * 1000 * 1000;
+
+// The highest zoom factor at which a page of pagePoints (in points) stays
+// within kPagePixelBudget, where one point at zoom 1 takes pixelsPerPoint
+// device pixels along each side; never above kZoomMax.
+double zoomLimit(const QSizeF &pagePoints, double pixelsPerPoint);
 
 // The next zoom factor from current after one step by multiplier (>1 zooms
-// in, <1 out), held inside [kZoomMin, kZoomMax]; current itself when it is
+// in, <1 out), held inside [kZoomMin, maxZoom]; current itself when it is
 // already at the bound in that direction.
-double steppedZoom(double current, double multiplier);
+double steppedZoom(double current, double multiplier, double maxZoom = kZoomMax);
 
 // Where the manual named by location is: a relative local file is looked for
 // in the working directory, then beside the executable, then in the installed
@@ -39,14 +48,28 @@ double steppedZoom(double current, double multiplier);
 QUrl locateManual(const QUrl &location);
 
 // The document's page model with a rendered picture of each page as its
-// decoration. Pictures are rendered on request in the renderer's worker thread
-// and kept; until one arrives the page shows as a blank sheet of its shape.
+// decoration. Pictures are rendered on request, one at a time from the event
+// loop, and kept; until one arrives the page shows as a blank sheet of its
+// shape.
+//
+// They are rendered on this thread: the page view already renders in a
+// worker thread of its own, and a second thread rendering in the PDF engine
+// at the same time made it stop the program now and then (a trap in the
+// engine). Each document gets a renderer of its own, dropped with the answers
+// still queued when another document is shown, so a picture meant for one
+// document is never taken for a page of the next.
 class ThumbnailModel : public QIdentityProxyModel
 {
     Q_OBJECT
 
 public:
-    explicit ThumbnailModel(QPdfDocument *document, QObject *parent = nullptr);
+    explicit ThumbnailModel(QObject *parent = nullptr);
+    ~ThumbnailModel() override;
+
+    // Shows the pages of document (none: nullptr). The previous document is
+    // no longer read once this returns.
+    void setDocument(QPdfDocument *document);
+    QPdfDocument *document() const;
 
     QVariant data(const QModelIndex &index, int role) const override;
 
@@ -59,6 +82,7 @@ private:
     void documentStatusChanged();
     void pageRendered(int page, const QImage &image, quint64 requestId);
     QSize thumbnailSize(int page) const;
+    void releaseRenderer();
 
     QPointer<QPdfDocument> m_document;
     QPdfPageRenderer *m_renderer = nullptr;

@@ -254,6 +254,8 @@ private:
     void setupHelpViewer();
     void openHelpDocument(const QUrl &location);
     void openHelpFromDialog();          // help tab's branch of the Open command
+    void ensureHelpViewer();            // builds the document side on first use
+    void adoptHelpDocument(QPdfDocument *document);  // shows a loaded document
 
 private:
     Ui::MainWindow *ui = nullptr;

@@ -9,6 +9,12 @@
 #include "searchresultdelegate.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
+#include <QScreen>
+#include <QTabWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -31,22 +37,94 @@ krvhelp::SearchHighlighter *highlighterOf(QPdfView *view)
 {
     return view->viewport()->findChild<krvhelp::SearchHighlighter *>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+krvhelp::ThumbnailModel *thumbnailsOf(QAbstractItemView *view)
+{
+    return qobject_cast<krvhelp::ThumbnailModel *>(view->model());
+}
+
+// The highest zoom at which every page of the shown document renders within
+// the pixel budget: the page view draws each page it shows as one picture.
+qreal zoomLimitOf(QPdfView *view)
+{
+    QPdfDocument *doc = view->document();
+    if (!doc)
+        return krvhelp::kZoomMax;
+    QSizeF largest;
+    for (int page = 0; page < doc->pageCount(); ++page) {
+        const QSizeF points = doc->pagePointSize(page);
+        if (points.width() * points.height() > largest.width() * largest.height())
+            largest = points;
+    }
+    // The view's own scale: the screen's logical resolution, in device pixels.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal perPoint = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0 * view->devicePixelRatioF();
+    return krvhelp::zoomLimit(largest, perPoint);
+}
+
+// Marks page in the pages list and scrolls it into sight.
+void followPage(QListView *thumbnails, int page)
+{
+    QAbstractItemModel *model = thumbnails->model();
+    if (!model || !thumbnails->selectionModel())
+        return;
+    const QModelIndex at = model->index(page, 0);
+    if (!at.isValid())
+        return;
+    thumbnails->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    thumbnails->scrollTo(at);
+}
+
+QString loadFailureReason(QPdfDocument::Error error)
+{
+    switch (error) {
+    case QPdfDocument::Error::FileNotFound:
+        return MainWindow::tr("the file does not exist or cannot be read");
+    case QPdfDocument::Error::InvalidFileFormat:
+        return MainWindow::tr("the file is not a PDF document or it is damaged");
+    case QPdfDocument::Error::IncorrectPassword:
+        return MainWindow::tr("the document is protected by a password");
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return MainWindow::tr("the protection of the document is not supported");
+    case QPdfDocument::Error::None:
+    case QPdfDocument::Error::Unknown:
+    case QPdfDocument::Error::DataNotYetAvailable:
+        break;
+    }
+    return MainWindow::tr("the document could not be read");
+}
+
+// A new document with the file at path loaded, or nullptr with the reason in
+// why. The document shown so far is not touched, so a file that fails to
+// load leaves it in place.
+QPdfDocument *loadPdf(const QString &path, QObject *parent, QPdfDocument::Error *why)
+{
+    auto *doc = new QPdfDocument(parent);
+    QPdfDocument::Error error = doc->load(path);
+    if (error == QPdfDocument::Error::None
+        && (doc->status() != QPdfDocument::Status::Ready || doc->pageCount() < 1))
+        error = QPdfDocument::Error::InvalidFileFormat;
+    if (error == QPdfDocument::Error::None)
+        return doc;
+    delete doc;
+    *why = error;
+    return nullptr;
+}
 } // namespace
 
 void MainWindow::setupHelpViewer()
 {
-    auto *bookmarkModel = new QPdfBookmarkModel(this);
-    bookmarkModel->setDocument(m_document);
-    ui->bookmarkView->setModel(bookmarkModel);
+    // Only what costs nothing happens here; the document, its models and the
+    // manual follow when the help tab is first shown (ensureHelpViewer).
+    // Where the manual will be read from is logged now, at start.
+    qDebug() << "Help file located" << krvhelp::locateManual(m_pdfFileUrl);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
+        if (ui->tabWidget->widget(index) == ui->tab_help)
+            ensureHelpViewer();
+    });
+    // A single click on an outline entry jumps, as does Enter.
+    connect(ui->bookmarkView, &QAbstractItemView::clicked, this, &MainWindow::bookmarkSelected);
     connect(ui->bookmarkView, &QAbstractItemView::activated, this, &MainWindow::bookmarkSelected);
-
-    // The page model of this Qt version carries no pictures; the proxy adds them.
-    auto *thumbnails = new krvhelp::ThumbnailModel(m_document, this);
-    ui->thumbnailsView->setModel(thumbnails);
-    ui->thumbnailsView->setItemDelegate(new krvhelp::ThumbnailDelegate(thumbnails, this));
-
-    m_searchModel->setDocument(m_document);
-    new krvhelp::SearchHighlighter(ui->pdfView, m_searchModel);
 
     auto *findShortcut = new QShortcut(QKeySequence::Find, this);
     findShortcut->setContext(Qt::WindowShortcut);
@@ -56,19 +134,82 @@ void MainWindow::setupHelpViewer()
     ui->searchLineEdit->setPlaceholderText(tr("Find in document"));
     ui->searchLineEdit->setMaximumWidth(400);
     connect(ui->searchLineEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        ensureHelpViewer();
         m_searchModel->setSearchString(text);
         ui->tabWidget_help->setCurrentWidget(ui->searchResultsTab);
     });
 
-    // The hits list is usable: a click on a hit shows it on its page.
+    // The hits list is usable: a click on a hit shows it on its page. Above
+    // it, how many hits there are.
     ui->searchResultsTab->setEnabled(true);
     ui->searchResultsView->setEnabled(true);
-    ui->searchResultsView->setModel(m_searchModel);
     ui->searchResultsView->setItemDelegate(new SearchResultDelegate(this));
+    auto *hitCount = new QLabel(ui->searchResultsTab);
+    hitCount->setObjectName(QStringLiteral("labelSearchHits"));
+    ui->verticalLayout_searchResultsTab->insertWidget(0, hitCount);
+}
+
+void MainWindow::ensureHelpViewer()
+{
+    if (m_document)
+        return;
+    auto *bookmarkModel = new QPdfBookmarkModel(this);
+    ui->bookmarkView->setModel(bookmarkModel);
+
+    // The page model of this Qt version carries no pictures; the proxy adds
+    // them. It is made before any document so that it goes before them too.
+    auto *thumbnails = new krvhelp::ThumbnailModel(this);
+    ui->thumbnailsView->setModel(thumbnails);
+    ui->thumbnailsView->setItemDelegate(new krvhelp::ThumbnailDelegate(thumbnails, this));
+    connect(ui->pdfView->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+            [this](int page) { followPage(ui->thumbnailsView, page); });
+
+    m_searchModel = new QPdfSearchModel(this);
+    ui->searchResultsView->setModel(m_searchModel);
     connect(ui->searchResultsView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::searchResultSelected);
+    auto *hitCount = ui->searchResultsTab->findChild<QLabel *>(QStringLiteral("labelSearchHits"));
+    const auto countHits = [this, hitCount]() {
+        if (m_searchModel->searchString().isEmpty())
+            hitCount->clear();
+        else
+            hitCount->setText(tr("%n hit(s)", nullptr, m_searchModel->rowCount(QModelIndex())));
+    };
+    connect(m_searchModel, &QAbstractItemModel::rowsInserted, hitCount, countHits);
+    connect(m_searchModel, &QAbstractItemModel::rowsRemoved, hitCount, countHits);
+    connect(m_searchModel, &QAbstractItemModel::modelReset, hitCount, countHits);
+    new krvhelp::SearchHighlighter(ui->pdfView, m_searchModel);
 
-    ui->pdfView->setDocument(m_document);
+    // Documents are made after the page view and the thumbnails, so that the
+    // page view's render thread and the thumbnails' queue are gone before
+    // the documents they read.
+    adoptHelpDocument(new QPdfDocument(this));
+    if (m_pdfFileUrl.isValid())
+        openHelpDocument(m_pdfFileUrl);
+}
+
+void MainWindow::adoptHelpDocument(QPdfDocument *document)
+{
+    QPdfDocument *previous = m_document;
+    m_document = document;
+    // The page view renders in a worker thread and the thumbnails from a
+    // queue; each lets go of the previous document (the view waits for a
+    // picture under way) before it is deleted below.
+    ui->pdfView->setDocument(document);
+    thumbnailsOf(ui->thumbnailsView)->setDocument(document);
+    qobject_cast<QPdfBookmarkModel *>(ui->bookmarkView->model())->setDocument(document);
+    // The search string stays; its hits are those of the new document.
+    const QString searched = m_searchModel->searchString();
+    m_searchModel->setSearchString(QString());
+    m_searchModel->setDocument(document);
+    m_searchModel->setSearchString(searched);
+    if (previous && previous != document)
+        delete previous;
+    // A document of larger pages may not be shown at the zoom of the last.
+    const qreal limit = zoomLimitOf(ui->pdfView);
+    if (ui->pdfView->zoomFactor() > limit)
+        ui->pdfView->setZoomFactor(limit);
+    followPage(ui->thumbnailsView, ui->pdfView->pageNavigator()->currentPage());
 }
 
 void MainWindow::openHelpDocument(const QUrl &location)
@@ -76,14 +217,39 @@ void MainWindow::openHelpDocument(const QUrl &location)
     // "file:Help.pdf" names the manual relative to the working directory, which
     // is rarely the tool's own folder: look beside the executable and in the
     // installed data folder too.
-    open(krvhelp::locateManual(location));
+    ensureHelpViewer();
+    const QUrl manual = krvhelp::locateManual(location);
+    if (!manual.isLocalFile()) {
+        open(manual);
+        return;
+    }
+    // A manual that is missing leaves the viewer empty without a message.
+    // Loaded on first use, it keeps the window's title as it was.
+    QPdfDocument::Error why = QPdfDocument::Error::None;
+    if (QPdfDocument *doc = loadPdf(manual.toLocalFile(), this, &why)) {
+        adoptHelpDocument(doc);
+        ui->pdfView->pageNavigator()->jump(0, QPointF(0, 0), ui->pdfView->pageNavigator()->currentZoom());
+    } else {
+        qDebug() << "Help file not loaded" << manual << int(why);
+    }
+    qDebug() << manual;
 }
 
 void MainWindow::open(const QUrl &docLocation)
 {
+    ensureHelpViewer();
     if (docLocation.isLocalFile()) {
-        m_document->load(docLocation.toLocalFile());
-        pageSelected(0);
+        const QString path = docLocation.toLocalFile();
+        QPdfDocument::Error why = QPdfDocument::Error::None;
+        if (QPdfDocument *doc = loadPdf(path, this, &why)) {
+            adoptHelpDocument(doc);
+            pageSelected(0);
+        } else {
+            const QString message = tr("%1 could not be opened: %2")
+                                        .arg(QDir::toNativeSeparators(path), loadFailureReason(why));
+            qDebug() << message;
+            QMessageBox::critical(this, QStringLiteral("Failed to open"), message, QMessageBox::Ok);
+        }
     } else {
         const QString message = QStringLiteral("%1 is not a valid local file").arg(docLocation.toString());
         qDebug() << message;
@@ -131,14 +297,15 @@ void MainWindow::searchResultSelected(const QModelIndex &current, const QModelIn
 
 void MainWindow::on_toolButtonZoomIn_clicked()
 {
-    const qreal factor = krvhelp::steppedZoom(ui->pdfView->zoomFactor(), zoomMultiplier);
+    const qreal factor = krvhelp::steppedZoom(ui->pdfView->zoomFactor(), zoomMultiplier, zoomLimitOf(ui->pdfView));
     ui->pdfView->setZoomFactor(factor);
     qDebug() << "Set Zoombox factor " << factor;
 }
 
 void MainWindow::on_toolButtonZoomOut_clicked()
 {
-    const qreal factor = krvhelp::steppedZoom(ui->pdfView->zoomFactor(), 1.0 / zoomMultiplier);
+    const qreal factor =
+        krvhelp::steppedZoom(ui->pdfView->zoomFactor(), 1.0 / zoomMultiplier, zoomLimitOf(ui->pdfView));
     ui->pdfView->setZoomFactor(factor);
     qDebug() << "Set Zoombox factor " << factor;
 }
@@ -148,7 +315,7 @@ void MainWindow::on_toolButtonNext_clicked()
     QPdfPageNavigator *nav = ui->pdfView->pageNavigator();
     const int page = nav->currentPage() + 1;
     // There is no page after the last one.
-    if (page >= m_document->pageCount())
+    if (!m_document || page >= m_document->pageCount())
         return;
     nav->jump(page, QPointF(0, 0), nav->currentZoom());
     qDebug() << "Select next page " << page;
@@ -176,8 +343,8 @@ void MainWindow::on_thumbnailsView_clicked(const QModelIndex &index)
 
 void MainWindow::openHelpFromDialog()
 {
-    if (m_pdfFileUrl.isValid())
-        m_document->close();
+    // The document shown stays until another one has loaded.
+    ensureHelpViewer();
     if (!m_fileDialog) {
         m_fileDialog = new QFileDialog(this, tr("Wähle ein PDF"),
                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));

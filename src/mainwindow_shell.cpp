@@ -50,8 +50,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     dcTxt[0] = QStringLiteral("MD");
     dcTxt[1] = QStringLiteral("CD");
     dcTxt[2] = QStringLiteral("unbestimmt");
-    m_searchModel = new QPdfSearchModel(this);
-    m_document = new QPdfDocument(this);
     pixmapOn = QPixmap(QStringLiteral(":/images/kugelbirne_on.png"));
     pixmapOff = QPixmap(QStringLiteral(":/images/kugelbirne_off.png"));
 
@@ -84,13 +82,12 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     ui->checkBoxSettingsSaved->setChecked(false);
     ui->checkBoxSeriesSaved->setChecked(false);
 
-    // 7. + 8. the manual and the help viewer
+    // 7. + 8. the manual and the help viewer: the document, its models and
+    // the manual are made when the help tab is first shown.
     m_helpFile = QStringLiteral("file:Help.pdf");
     qDebug() << "Help file" << m_helpFile;
     m_pdfFileUrl = QUrl(m_helpFile);
     setupHelpViewer();
-    if (m_pdfFileUrl.isValid())
-        openHelpDocument(m_pdfFileUrl);
 
     // 9. units
     m_pressure = 0;

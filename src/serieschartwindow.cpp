@@ -44,7 +44,10 @@ constexpr int kNoteEntries = 8;
 // them (at most kAxisLabels numbers); hover names every series.
 constexpr int kAxisNamed = 12;
 constexpr int kAxisLabels = 25;
-constexpr int kAxisNameChars = 14;
+// Names are shown whole; this only guards against a name that is no text.
+constexpr int kAxisNameChars = int(sizeof(sSerie::serName));
+// Labels up to this long stand level below their point when there is room.
+constexpr int kAxisLevelChars = 12;
 
 QColor colorOf(krv::ChartEnergy e) { return e == krv::ChartEnergy::Potential ? kPotColor : kKinColor; }
 
@@ -397,10 +400,18 @@ void SeriesChartWindow::fillTrendChart(QChart *c, bool hover)
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int step = (d.seriesCount + kAxisLabels - 1) / kAxisLabels;
     const bool named = d.seriesCount <= kAxisNamed;
-    for (int i = 1; i <= d.seriesCount; i += std::max(1, step))
-        x->append(named ? QStringLiteral("%1 %2").arg(i).arg(shortName(m_trendNames.value(i - 1))) : QString::number(i), i);
-    if (named && d.seriesCount > 6)
-        x->setLabelsAngle(-50);
+    int longest = 0;
+    for (int i = 1; i <= d.seriesCount; i += std::max(1, step)) {
+        const QString label = named ? QStringLiteral("%1 %2").arg(i).arg(shortName(m_trendNames.value(i - 1)))
+                                    : QString::number(i);
+        longest = std::max(longest, int(label.size()));
+        x->append(label, i);
+    }
+    // The chart cuts a label to the width of its category, slanted ones too;
+    // standing upright, a label has the height of the chart's lower part to
+    // itself, so whole names fit for twelve series at the export size.
+    if (named && (d.seriesCount > 6 || longest > kAxisLevelChars))
+        x->setLabelsAngle(-90);
     // Markers shrink as the series crowd together.
     const qreal markerSize = std::max<qreal>(4.0, 9.0 * std::min(1.0, double(kAxisLabels) / n));
     auto *y = new QValueAxis;

@@ -10,6 +10,9 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QScreen>
+#include <QLabel>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -42,6 +45,34 @@ T *widget(QWidget &w, const char *name)
 std::unique_ptr<MainWindow> makeWindow()
 {
     return std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+}
+
+// A PDF of pages pages of sizeMm, titled title.
+void writePdf(const QString &path, const QSizeF &sizeMm, int pages, const QString &title)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(sizeMm, QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF());
+    writer.setTitle(title);
+    QPainter painter(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.drawText(QPointF(200, 400), QStringLiteral("Seite %1").arg(page + 1));
+    }
+}
+
+void showHelpTab(MainWindow &w)
+{
+    w.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentWidget(w.findChild<QWidget *>(QStringLiteral("tab_help")));
+}
+
+// Device pixels a page of points takes at the page view's zoom factor.
+double renderedPixels(QPdfView *view, const QSizeF &points)
+{
+    const double perPoint = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0 * view->devicePixelRatioF()
+                            * view->zoomFactor();
+    return points.width() * perPoint * points.height() * perPoint;
 }
 
 void openDocument(MainWindow &w, const QString &path)
@@ -219,30 +250,74 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Viewer fixture"));
     }
 
+    void zoomStepsAndBounds_data()
+    {
+        QTest::addColumn<QSizeF>("pageMm");  // empty: the three-page fixture
+        QTest::addColumn<bool>("budgetBinds");
+        QTest::newRow("A4 fixture") << QSizeF() << true;
+        QTest::newRow("A0") << QSizeF(841, 1189) << true;
+        QTest::newRow("4 m square") << QSizeF(4000, 4000) << true;
+        QTest::newRow("small card") << QSizeF(50, 30) << false;
+    }
+
     void zoomStepsAndBounds()
     {
+        QFETCH(QSizeF, pageMm);
+        QFETCH(bool, budgetBinds);
+        QTemporaryDir dir;
+        QString path = kFixture;
+        if (!pageMm.isEmpty()) {
+            path = dir.filePath(QStringLiteral("page.pdf"));
+            writePdf(path, pageMm, 2, QStringLiteral("Zoom"));
+        }
         auto w = makeWindow();
-        openDocument(*w, kFixture);
+        openDocument(*w, path);
         QPdfView *view = pdfView(*w);
+        const QSizeF page = view->document()->pagePointSize(0);
         auto *in = widget<QToolButton>(*w, "toolButtonZoomIn");
         auto *out = widget<QToolButton>(*w, "toolButtonZoomOut");
         const qreal start = view->zoomFactor();
 
-        in->click();
-        in->click();
-        QVERIFY(qFuzzyCompare(view->zoomFactor(), 2 * start));
         out->click();
         out->click();
+        QVERIFY(qFuzzyCompare(view->zoomFactor(), start / 2));
+        in->click();
+        in->click();
         QVERIFY(qFuzzyCompare(view->zoomFactor(), start));
 
-        for (int i = 0; i < 20; ++i)
-            in->click();
-        QCOMPARE(view->zoomFactor(), krvhelp::kZoomMax);
+        // Zooming in stops where one more step would render a page of more
+        // than the pixel budget, or at the factor 16 for small pages.
         for (int i = 0; i < 30; ++i)
+            in->click();
+        const qreal top = view->zoomFactor();
+        QVERIFY2(renderedPixels(view, page) <= krvhelp::kPagePixelBudget * 1.0001,
+                 qPrintable(QString::number(renderedPixels(view, page))));
+        if (budgetBinds)
+            QVERIFY(renderedPixels(view, page) > krvhelp::kPagePixelBudget / 2);
+        else
+            QCOMPARE(top, krvhelp::kZoomMax);
+        in->click();
+        QCOMPARE(view->zoomFactor(), top);
+
+        for (int i = 0; i < 60; ++i)
             out->click();
         QCOMPARE(view->zoomFactor(), krvhelp::kZoomMin);
         in->click();
         QVERIFY(qFuzzyCompare(view->zoomFactor(), krvhelp::kZoomMin * std::sqrt(2.0)));
+    }
+
+    void largerPagesLowerTheZoom()
+    {
+        QTemporaryDir dir;
+        const QString big = dir.filePath(QStringLiteral("big.pdf"));
+        writePdf(big, QSizeF(841, 1189), 1, QStringLiteral("A0"));
+        auto w = makeWindow();
+        openDocument(*w, kFixture);
+        QPdfView *view = pdfView(*w);
+        for (int i = 0; i < 30; ++i)
+            widget<QToolButton>(*w, "toolButtonZoomIn")->click();
+        openDocument(*w, big);
+        QVERIFY(renderedPixels(view, view->document()->pagePointSize(0)) <= krvhelp::kPagePixelBudget * 1.0001);
     }
 
     void pageStepsStayInsideTheDocument()
@@ -261,13 +336,24 @@ private slots:
         QCOMPARE(currentPage(*w), 2);
         previous->click();
         QCOMPARE(currentPage(*w), 1);
+        // The pages list marks the page shown.
+        auto *list = widget<QListView>(*w, "thumbnailsView");
+        QCOMPARE(list->currentIndex().row(), 1);
+        QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
+        next->click();
+        QCOMPARE(list->currentIndex().row(), 2);
     }
 
     void bookmarksJumpAndKeepZoom()
     {
         auto w = makeWindow();
+        w->resize(1080, 755);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        showHelpTab(*w);
         openDocument(*w, kFixture);
         auto *tree = widget<QTreeView>(*w, "bookmarkView");
+        tree->expandAll();
         QAbstractItemModel *outline = tree->model();
         QCOMPARE(outline->rowCount(), 3);
         QCOMPARE(outline->index(0, 0).data().toString(), QStringLiteral("Alpha chapter"));
@@ -278,12 +364,15 @@ private slots:
         const QModelIndex section = findBookmark(outline, QStringLiteral("Gamma detail"));
         QVERIFY(section.isValid());
         QCOMPARE(section.data(int(QPdfBookmarkModel::Role::Level)).toInt(), 1);  // second level
-        emit tree->activated(section);
+        // One click is enough.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(section).center());
         QCOMPARE(currentPage(*w), 2);
         QCOMPARE(pdfView(*w)->zoomFactor(), zoom);
         QCOMPARE(pdfView(*w)->pageNavigator()->currentZoom(), zoom);
 
-        emit tree->activated(findBookmark(outline, QStringLiteral("Beta chapter")));
+        // And so is Enter.
+        tree->setCurrentIndex(findBookmark(outline, QStringLiteral("Beta chapter")));
+        QTest::keyClick(tree, Qt::Key_Return);
         QCOMPARE(currentPage(*w), 1);
 
         // An entry without a page, and no entry at all, leave the view alone.
@@ -317,6 +406,7 @@ private slots:
         auto *hits = widget<QListView>(*w, "searchResultsView");
         QVERIFY(hits->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(hits->model()->rowCount(), 3, 10000);
+        QTRY_COMPARE(widget<QLabel>(*w, "labelSearchHits")->text(), QStringLiteral("3 hit(s)"));
 
         // One hit on the page shown, marked over the page where its word is.
         krvhelp::SearchHighlighter *marks = highlighter(*w);
@@ -402,6 +492,43 @@ private slots:
         QCOMPARE(currentPage(*w), 2);
     }
 
+    void thumbnailsBelongToTheDocumentShown()
+    {
+        // Documents replaced while their pages are still being pictured in
+        // the worker thread: each picture shown is one of the document shown
+        // (square pages here, upright ones in the fixture), and a window that
+        // goes while pictures are under way goes cleanly.
+        QTemporaryDir dir;
+        const QString square = dir.filePath(QStringLiteral("square.pdf"));
+        writePdf(square, QSizeF(200, 200), 12, QStringLiteral("Square"));
+        for (int round = 0; round < 3; ++round) {
+            auto w = makeWindow();
+            w->resize(1080, 755);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            showHelpTab(*w);
+            widget<QTabWidget>(*w, "tabWidget_help")->setCurrentWidget(widget<QWidget>(*w, "pagesTab"));
+            auto *list = widget<QListView>(*w, "thumbnailsView");
+            for (int i = 0; i < 6; ++i) {
+                openDocument(*w, i % 2 ? square : kFixture);
+                list->viewport()->repaint();  // asks for the pictures of the pages in sight
+                QCoreApplication::processEvents();
+            }
+            auto *thumbs = qobject_cast<krvhelp::ThumbnailModel *>(list->model());
+            QVERIFY(thumbs);
+            QCOMPARE(thumbs->rowCount(), 12);
+            if (round == 2)
+                continue;  // goes with pictures under way
+            QTRY_VERIFY_WITH_TIMEOUT(thumbs->hasThumbnail(0) && thumbs->hasThumbnail(1), 10000);
+            for (int page = 0; page < 12; ++page) {
+                if (!thumbs->hasThumbnail(page))
+                    continue;
+                const QImage picture = thumbs->index(page, 0).data(Qt::DecorationRole).value<QImage>();
+                QCOMPARE(picture.size(), QSize(krvhelp::kThumbnailEdge, krvhelp::kThumbnailEdge));
+            }
+        }
+    }
+
     // ---- Open on the help tab ----
 
     void openCommandOnHelpTab()
@@ -411,17 +538,16 @@ private slots:
         QCoreApplication::installTranslator(&german);
         auto w = makeWindow();
         widget<QTabWidget>(*w, "tabWidget")->setCurrentWidget(widget<QWidget>(*w, "tab_help"));
-        QPdfDocument *doc = pdfView(*w)->document();
         auto *open = widget<QAction>(*w, "actionOpen");
 
         // A chosen PDF is shown.
         krvtest::acceptNextFileDialog(kFixture);
         open->trigger();
-        QCOMPARE(doc->pageCount(), 3);
-        QCOMPARE(doc->status(), QPdfDocument::Status::Ready);
+        QCOMPARE(pdfView(*w)->document()->pageCount(), 3);
+        QCOMPARE(pdfView(*w)->document()->status(), QPdfDocument::Status::Ready);
 
         // The next time the same dialog opens in that folder; cancelling it
-        // leaves the viewer empty.
+        // leaves the document shown.
         QString caption, folder;
         QStringList filters;
         krvtest::onNextModal([&](QWidget *dialog) {
@@ -436,8 +562,68 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Wähle ein PDF"));
         QCOMPARE(folder, QFileInfo(kFixture).absolutePath());
         QCOMPARE(filters, QStringList{QStringLiteral("application/pdf")});
-        QCOMPARE(doc->pageCount(), 0);
+        QCOMPARE(pdfView(*w)->document()->pageCount(), 3);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Viewer fixture"));
         QCoreApplication::removeTranslator(&german);
+    }
+
+    void badFileIsToldAndKeepsDocument_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // null: no file at all
+        QTest::addColumn<QString>("reason");
+        QFile fixture(kFixture);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray pdf = fixture.readAll();
+        const QString damaged = QStringLiteral("the file is not a PDF document or it is damaged");
+        QTest::newRow("empty") << QByteArray("") << damaged;
+        QTest::newRow("truncated") << pdf.left(300) << damaged;
+        QTest::newRow("not a PDF") << QByteArray("Serie;Epot;Ekin\n1;12.5;8.25\n") << damaged;
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("the file does not exist or cannot be read");
+    }
+
+    void badFileIsToldAndKeepsDocument()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Bad.pdf"));
+        if (!content.isNull()) {
+            QFile bad(path);
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write(content);
+        }
+        auto w = makeWindow();
+        showHelpTab(*w);
+        openDocument(*w, kFixture);
+        widget<QToolButton>(*w, "toolButtonNext")->click();
+        QString title, text;
+        const auto answerBox = [&](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        };
+        // Through the Open command, as a user would: the file dialog first,
+        // then the message box.
+        krvtest::onNextModal([&](QWidget *dialog) {
+            auto *fd = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(fd);
+            fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            krvtest::onNextModal(answerBox);
+            static_cast<QDialog *>(fd)->accept();
+        });
+        widget<QAction>(*w, "actionOpen")->trigger();
+        QCOMPARE(title, QStringLiteral("Failed to open"));
+        QCOMPARE(text, QDir::toNativeSeparators(path) + QStringLiteral(" could not be opened: ") + reason);
+        // The document shown before stays, with its outline, pages and place.
+        QPdfDocument *shown = pdfView(*w)->document();
+        QCOMPARE(shown->pageCount(), 3);
+        QCOMPARE(shown->metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("Viewer fixture"));
+        QCOMPARE(widget<QTreeView>(*w, "bookmarkView")->model()->rowCount(), 3);
+        QCOMPARE(widget<QListView>(*w, "thumbnailsView")->model()->rowCount(), 3);
+        QCOMPARE(currentPage(*w), 1);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Viewer fixture"));
     }
 
     void nonLocalUrlIsRefusedWithBox()
@@ -474,8 +660,17 @@ private slots:
         QCOMPARE(krvhelp::locateManual(name).toLocalFile(),
                  QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/Help.pdf")).absoluteFilePath());
         {
+            // The manual is read when the help tab is first shown, not at
+            // start; the window keeps its own title.
             auto w = makeWindow();
+            applyWindowIdentity(*w);
+            QVERIFY(!pdfView(*w)->document());
+            showHelpTab(*w);
             QVERIFY(pdfView(*w)->document()->pageCount() > 10);
+            QVERIFY(widget<QTreeView>(*w, "bookmarkView")->model()->rowCount() > 5);
+            QCOMPARE(widget<QListView>(*w, "thumbnailsView")->model()->rowCount(), pdfView(*w)->document()->pageCount());
+            QCOMPARE(w->windowTitle(), QStringLiteral("KRV_User_Tools - 2.2.25 de"));
+            QCOMPARE(currentPage(*w), 0);
         }
         // ... unless the working directory has one of its own.
         QVERIFY(QFile::copy(kFixture, elsewhere.filePath(QStringLiteral("Help.pdf"))));

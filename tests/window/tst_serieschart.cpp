@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QXmlStreamReader>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPainter>
@@ -162,6 +163,7 @@ private slots:
     void oddSeries_data();
     void oddSeries();
     void nothingLoaded();
+    void trendNamesTwelveSeries();
 };
 
 // The chart of the shown series carries the numbers of the series tab's
@@ -555,6 +557,41 @@ void TstSeriesChart::nothingLoaded()
     QVERIFY(KrvTestProbe::push(*w, document({seriesObject("Erste", 5, probes(5, 220, 90))})));
     QTRY_COMPARE(chartTitle(charts, SeriesChartWindow::Measurements), QStringLiteral("Serie 1 von 1: Erste (14.03.2024 09:12)"));
     QCOMPARE(charts->trendData().epot.size(), 1);
+}
+
+// Twelve series with names of some length: the saved trend names each of
+// them whole on its axis.
+void TstSeriesChart::trendNamesTwelveSeries()
+{
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    QList<QByteArray> series;
+    QStringList labels;
+    for (int i = 1; i <= 12; ++i) {
+        const QByteArray name = QByteArray::number(i) + " Serie Klebeband";
+        series << seriesObject(name, 5, probes(5, 200 + i, 90));
+        labels << QStringLiteral("%1 %2").arg(i).arg(QString::fromLatin1(name));
+    }
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "twelve.jsn", document(series))));
+    SeriesChartWindow *charts = openCharts(*w);
+    QTRY_COMPARE(charts->trendData().seriesCount, 12);
+    const QString path = data.filePath(QStringLiteral("trend.svg"));
+    QVERIFY(charts->exportChart(SeriesChartWindow::Trend, path));
+    QFile svg(path);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    // The texts drawn, as the picture holds them.
+    QStringList drawn;
+    QXmlStreamReader xml(&svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            drawn << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    QVERIFY(!xml.hasError());
+    for (const QString &label : labels)
+        QVERIFY2(drawn.contains(label), qPrintable(label + QStringLiteral(" not in: ") + drawn.join(QStringLiteral(" | "))));
+    for (const QString &text : drawn)
+        QVERIFY2(!text.contains(QChar(0x2026)) && !text.contains(QStringLiteral("...")), qPrintable(text));
 }
 
 QTEST_MAIN(TstSeriesChart)
