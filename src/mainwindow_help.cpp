@@ -7,6 +7,7 @@
 
 #include "helpviewer.h"
 #include "searchresultdelegate.h"
+#include "translation.h"
 
 #include <QDebug>
 #include <QFileDialog>
@@ -75,8 +76,17 @@ void MainWindow::openHelpDocument(const QUrl &location)
 {
     // "file:Help.pdf" names the manual relative to the working directory, which
     // is rarely the tool's own folder: look beside the executable and in the
-    // installed data folder too.
-    open(krvhelp::locateManual(location));
+    // installed data folder too. The German manual is for the German window;
+    // every other language reads the English one, and where that is missing
+    // the German one still beats an empty viewer.
+    QUrl manual = location;
+    const QString wanted = manualFileName(currentLanguage());
+    if (location == QUrl(QStringLiteral("file:Help.pdf")) && wanted != QLatin1String("Help.pdf")) {
+        const QUrl translated = krvhelp::locateManual(QUrl(QStringLiteral("file:") + wanted));
+        if (translated.isLocalFile() && QFileInfo(translated.toLocalFile()).isFile())
+            manual = translated;
+    }
+    open(krvhelp::locateManual(manual));
 }
 
 void MainWindow::open(const QUrl &docLocation)
