@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("lookIn");
         QTest::newRow("de") << "de" << "Dokument öffnen" << "Abbrechen" << "Suchen in:";
         QTest::newRow("en") << "en" << "Open Document" << "Cancel" << "Look in:";
-        QTest::newRow("fr") << "fr" << "Ouvrir un document" << "Annuler" << "Voir dans:";
+        QTest::newRow("fr") << "fr" << "Ouvrir un document" << "Annuler" << "Voir dans :";
         QTest::newRow("it") << "it" << "Apri documento" << "Annulla" << "Cerca in:";
     }
 
