@@ -533,7 +533,7 @@
     <message>
         <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
-        <translation>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem vask KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf das vask KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+        <translation>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem vask KRV gemessenen Daten. Die Geräteeinstellungen können geändert und auf das vask KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</translation>
     </message>
     <message>

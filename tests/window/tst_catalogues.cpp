@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -429,6 +430,19 @@ void TstCatalogues::germanWindow()
     QCOMPARE(w.statusBar()->currentMessage().left(18), QStringLiteral("Konfiguration von "));
     QCOMPARE(w.findChild<QAction *>(QStringLiteral("actionRecent"))->text(), QStringLiteral("1 zuletzt geöffnete Datei"));
     found = notGerman(textsOf(w));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+
+    // The About box.
+    QString about;
+    krvtest::onNextModal([&](QWidget *box) {
+        if (auto *m = qobject_cast<QMessageBox *>(box))
+            about = m->windowTitle() + QLatin1Char('|') + m->text();
+        box->close();
+    });
+    w.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
+    QVERIFY(about.startsWith(QStringLiteral("Über das vask KRV-User-Tool|Das 'PC Nutzer Tool' dient")));
+    QVERIFY2(about.contains(QStringLiteral("auf das vask KRV zurückübertragen")), qPrintable(about));
+    found = notGerman({QStringLiteral("about: ") + about});
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
