@@ -85,11 +85,11 @@
     </message>
     <message>
         <source>Keyboad Typ ext.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tastaturtyp ext.</translation>
     </message>
     <message>
         <source>Mouse Auflösung</source>
-        <translation type="unfinished"></translation>
+        <translation>Maus Auflösung</translation>
     </message>
     <message>
         <source>Netzwerk Typ</source>
@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>manual</source>
-        <translation type="unfinished"></translation>
+        <translation>manuell</translation>
     </message>
     <message>
         <source>IP Adresse</source>
@@ -385,15 +385,15 @@
     </message>
     <message>
         <source>Bookmarks</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesezeichen</translation>
     </message>
     <message>
         <source>Pages</source>
-        <translation type="unfinished"></translation>
+        <translation>Seiten</translation>
     </message>
     <message>
         <source>Search Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchergebnisse</translation>
     </message>
     <message>
         <source>Datei</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Quit the application</source>
-        <translation type="unfinished"></translation>
+        <translation>Programm beenden</translation>
     </message>
     <message>
         <source>über KRV_PC_Tool</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>Show information about KRV2023_Tool.</source>
-        <translation type="unfinished"></translation>
+        <translation>Informationen über das vask KRV-User-Tool anzeigen.</translation>
     </message>
     <message>
         <source>Über Qt</source>
@@ -429,7 +429,7 @@
     </message>
     <message>
         <source>Show Qt license information</source>
-        <translation type="unfinished"></translation>
+        <translation>Qt-Lizenzinformationen anzeigen</translation>
     </message>
     <message>
         <source>Datei series.jsn öffnen</source>
@@ -509,22 +509,22 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei %1 gespeichert</translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n zuletzt geöffnete Datei</numerusform>
+            <numerusform>%n zuletzt geöffnete Dateien</numerusform>
         </translation>
     </message>
     <message>
         <source>Remote Verbindung</source>
-        <translation>Bei einer Verbindung kann das vask KRV Seriendaten im Ordner &apos;Serie&apos; ablegen und als Text in den Remote- Order speichern.</translation>
+        <translation>Bei einer Verbindung kann das vask KRV Seriendaten im Ordner &apos;Serie&apos; ablegen und als Text in den Remote-Ordner speichern.</translation>
     </message>
     <message>
         <source>KRV_PC_Tool version </source>
-        <translation type="unfinished"></translation>
+        <translation>KRV_PC_Tool Version </translation>
     </message>
     <message>
         <source>About KRV_User Tool</source>
@@ -533,7 +533,8 @@
     <message>
         <source>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem KRV gemessenen Daten. Die Geräte- Einstellungen können geändert und auf des KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
 Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Das &apos;PC Nutzer Tool&apos; dient der Verarbeitung der auf dem vask KRV gemessenen Daten. Die Geräteeinstellungen können geändert und auf das vask KRV zurückübertragen werden. Die Seriendaten werden als .CSV Datei abgespeichert. Weiterhin besteht die Möglichkeit Firmwareupdates über Netzwerk auszuführen.
+Version:</translation>
     </message>
     <message>
         <source> vom </source>
@@ -589,7 +590,7 @@ Version:</source>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Netzwerk empfangen, zum Sichern als Datei speichern.</translation>
     </message>
     <message>
         <source>Konfiguration über Netzwerk geladen</source>
@@ -597,7 +598,7 @@ Version:</source>
     </message>
     <message>
         <source>Config von</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration von </translation>
     </message>
     <message>
         <source>Datei config.jsn öffnen</source>
@@ -769,11 +770,11 @@ Version:</source>
     </message>
     <message>
         <source>on</source>
-        <translation type="unfinished"></translation>
+        <translation>an</translation>
     </message>
     <message>
         <source>off</source>
-        <translation type="unfinished"></translation>
+        <translation>aus</translation>
     </message>
     <message>
         <source>Server ist bereit.</source>
@@ -789,7 +790,7 @@ Version:</source>
     </message>
     <message>
         <source>.ping ok.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung geprüft: vask KRV antwortet.</translation>
     </message>
     <message>
         <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
@@ -817,7 +818,7 @@ Version:</source>
     </message>
     <message>
         <source>Open Firmware image</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware-Image öffnen</translation>
     </message>
     <message>
         <source>Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.</source>
@@ -825,7 +826,7 @@ Version:</source>
     </message>
     <message>
         <source>Firmware von</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware von </translation>
     </message>
     <message>
         <source>Firmware File ok.</source>
@@ -833,7 +834,7 @@ Version:</source>
     </message>
     <message>
         <source>Kein Firmware File gefunden</source>
-        <translation>Keine Firmware -Datei gefunden</translation>
+        <translation>Firmware-Datei fehlerhaft: Prüfsumme oder Größe stimmt nicht.</translation>
     </message>
     <message>
         <source>Update Files müssen erst geladen werden.</source>
@@ -853,7 +854,7 @@ Version:</source>
     </message>
     <message>
         <source>   Get --- Block : %d --- RecvBytes : %d    </source>
-        <translation type="unfinished"></translation>
+        <translation>   Empfangen --- Block : %d --- Bytes : %d    </translation>
     </message>
     <message>
         <source>File Übertragung komplett</source>
@@ -861,7 +862,7 @@ Version:</source>
     </message>
     <message>
         <source>file %d --- SendBytes : %d ---</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei %d --- gesendet : %d Bytes ---</translation>
     </message>
     <message>
         <source>Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...</source>
@@ -869,15 +870,15 @@ Version:</source>
     </message>
     <message>
         <source>File Übertragung %d komplett</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei Übertragung %d komplett</translation>
     </message>
     <message>
         <source>OPCODE ERROR! Please check you filename!</source>
-        <translation type="unfinished"></translation>
+        <translation>OPCODE-Fehler! Bitte Dateinamen prüfen!</translation>
     </message>
     <message>
         <source>OPCODE UNKNOWN!</source>
-        <translation type="unfinished"></translation>
+        <translation>OPCODE unbekannt!</translation>
     </message>
     <message>
         <source>KRV is rebooted</source>
@@ -890,6 +891,118 @@ Version:</source>
     <message>
         <source>Serien im Diagramm</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprache: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprache %1 wird beim nächsten Start geladen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.</source>
+        <translation>Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.</source>
+        <translation>Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet, aber vask KRV meldet abweichende Werte: </source>
+        <translation>Konfiguration gesendet, aber vask KRV meldet abweichende Werte: </translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet, Prüfung nicht möglich: </source>
+        <translation>Konfiguration gesendet, Prüfung nicht möglich: </translation>
+    </message>
+    <message>
+        <source>Update erfolgreich: vask KRV meldet Version %1.</source>
+        <translation>Update erfolgreich: vask KRV meldet Version %1.</translation>
+    </message>
+    <message>
+        <source>Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.</source>
+        <translation>Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.</translation>
+    </message>
+    <message>
+        <source>Update unklar: vask KRV meldet sich nach dem Neustart nicht.</source>
+        <translation>Update unklar: vask KRV meldet sich nach dem Neustart nicht.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</source>
+        <translation>Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: nichts übernommen.</source>
+        <translation>Übertragung abgebrochen: nichts übernommen.</translation>
+    </message>
+    <message>
+        <source>Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen.</source>
+        <translation>Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</source>
+        <translation>Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.</source>
+        <translation>Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.</source>
+        <translation>Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <source>%1 gespeichert: %2</source>
+        <translation>%1 gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>%1 NICHT gespeichert: %2</source>
+        <translation>%1 NICHT gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht möglich: Port 3232 ist belegt.</source>
+        <translation>Fernzugang nicht möglich: Port 3232 ist belegt.</translation>
+    </message>
+    <message>
+        <source>Ungültige Adresse: %1</source>
+        <translation>Ungültige Adresse: %1</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie.</source>
+        <translation>Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>vask KRV meldet sich: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serie angekündigt: %1 Bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Files (fw1*.bin)</source>
+        <translation>Image-Dateien (fw1*.bin)</translation>
+    </message>
+    <message>
+        <source>Image Files (fw2*.bin)</source>
+        <translation>Image-Dateien (fw2*.bin)</translation>
+    </message>
+    <message>
+        <source>Image Files (lvg*.bin)</source>
+        <translation>Image-Dateien (lvg*.bin)</translation>
+    </message>
+    <message>
+        <source>Page %1: </source>
+        <translation>Seite %1: </translation>
+    </message>
+    <message>
+        <source>&lt;no recent files&gt;</source>
+        <translation>&lt;keine zuletzt geöffneten Dateien&gt;</translation>
     </message>
 </context>
 <context>

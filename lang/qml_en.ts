@@ -393,7 +393,7 @@
     </message>
     <message>
         <source>Search Results</source>
-        <translation>Search Results</translation>
+        <translation>Search results</translation>
     </message>
     <message>
         <source>Datei</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>Show information about KRV2023_Tool.</source>
-        <translation>Show information about KRV2023_Tool.</translation>
+        <translation>Show information about the vask KRV User Tool.</translation>
     </message>
     <message>
         <source>Über Qt</source>
@@ -509,13 +509,13 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished"></translation>
+        <translation>File %1 saved</translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n recent file</numerusform>
+            <numerusform>%n recent files</numerusform>
         </translation>
     </message>
     <message>
@@ -590,7 +590,7 @@ Version:</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
-        <translation>Received via network, use save file as..</translation>
+        <translation>Received via network, save it as a file to keep it.</translation>
     </message>
     <message>
         <source>Konfiguration über Netzwerk geladen</source>
@@ -598,7 +598,7 @@ Version:</translation>
     </message>
     <message>
         <source>Config von</source>
-        <translation>Config from</translation>
+        <translation>Configuration from </translation>
     </message>
     <message>
         <source>Datei config.jsn öffnen</source>
@@ -790,7 +790,7 @@ Version:</translation>
     </message>
     <message>
         <source>.ping ok.</source>
-        <translation>.ping ok.</translation>
+        <translation>Connection checked: vask KRV answers.</translation>
     </message>
     <message>
         <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
@@ -826,7 +826,7 @@ Version:</translation>
     </message>
     <message>
         <source>Firmware von</source>
-        <translation>Firmware of</translation>
+        <translation>Firmware from </translation>
     </message>
     <message>
         <source>Firmware File ok.</source>
@@ -834,7 +834,7 @@ Version:</translation>
     </message>
     <message>
         <source>Kein Firmware File gefunden</source>
-        <translation>No firmware file found</translation>
+        <translation>Firmware file faulty: checksum or size does not match.</translation>
     </message>
     <message>
         <source>Update Files müssen erst geladen werden.</source>
@@ -891,6 +891,118 @@ Version:</translation>
     <message>
         <source>Serien im Diagramm</source>
         <translation>Series charts</translation>
+    </message>
+    <message>
+        <source>Sprache: %1</source>
+        <translation>Language: %1</translation>
+    </message>
+    <message>
+        <source>Sprache %1 wird beim nächsten Start geladen.</source>
+        <translation>Language %1 will be loaded at the next start.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.</source>
+        <translation>Configuration not sent: vask KRV did not confirm the transfer.</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.</source>
+        <translation>Configuration sent and checked: vask KRV took over all values.</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet, aber vask KRV meldet abweichende Werte: </source>
+        <translation>Configuration sent, but vask KRV reports different values: </translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet, Prüfung nicht möglich: </source>
+        <translation>Configuration sent, check not possible: </translation>
+    </message>
+    <message>
+        <source>Update erfolgreich: vask KRV meldet Version %1.</source>
+        <translation>Update successful: vask KRV reports version %1.</translation>
+    </message>
+    <message>
+        <source>Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.</source>
+        <translation>Update failed: vask KRV reports version %1 instead of %2.</translation>
+    </message>
+    <message>
+        <source>Update unklar: vask KRV meldet sich nach dem Neustart nicht.</source>
+        <translation>Update unclear: vask KRV does not answer after the restart.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</source>
+        <translation>Error with image %1 (%2): vask KRV reports %3. The device may now hold a mix of old and new images, please repeat the update.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: nichts übernommen.</source>
+        <translation>Transfer cancelled: nothing taken over.</translation>
+    </message>
+    <message>
+        <source>Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen.</source>
+        <translation>Sending cancelled: vask KRV did not take over the configuration.</translation>
+    </message>
+    <message>
+        <source>Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</source>
+        <translation>Update cancelled at image %1. The device may now hold a mix of old and new images, please repeat the update.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.</source>
+        <translation>Transfer cancelled after %1 blocks: nothing taken over.</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.</source>
+        <translation>Remote access not switched on: folder %1 is not writable.</translation>
+    </message>
+    <message>
+        <source>%1 gespeichert: %2</source>
+        <translation>%1 saved: %2</translation>
+    </message>
+    <message>
+        <source>%1 NICHT gespeichert: %2</source>
+        <translation>%1 NOT saved: %2</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht möglich: Port 3232 ist belegt.</source>
+        <translation>Remote access not possible: port 3232 is in use.</translation>
+    </message>
+    <message>
+        <source>Ungültige Adresse: %1</source>
+        <translation>Invalid address: %1</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie.</source>
+        <translation>Series deleted on vask KRV. The loaded copy stays on display.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>vask KRV meldet sich: %1</source>
+        <translation>vask KRV reports: %1</translation>
+    </message>
+    <message>
+        <source>Serie angekündigt: %1 Bytes</source>
+        <translation>Series announced: %1 bytes</translation>
+    </message>
+    <message>
+        <source>Image Files (fw1*.bin)</source>
+        <translation>Image files (fw1*.bin)</translation>
+    </message>
+    <message>
+        <source>Image Files (fw2*.bin)</source>
+        <translation>Image files (fw2*.bin)</translation>
+    </message>
+    <message>
+        <source>Image Files (lvg*.bin)</source>
+        <translation>Image files (lvg*.bin)</translation>
+    </message>
+    <message>
+        <source>Page %1: </source>
+        <translation>Page %1: </translation>
+    </message>
+    <message>
+        <source>&lt;no recent files&gt;</source>
+        <translation>&lt;no recent files&gt;</translation>
     </message>
 </context>
 <context>

@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Quit the application</source>
-        <translation>Quitter l&apos;application</translation>
+        <translation>Quitter le programme</translation>
     </message>
     <message>
         <source>über KRV_PC_Tool</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>Show information about KRV2023_Tool.</source>
-        <translation>Afficher les informations sur KRV2023_Tool.</translation>
+        <translation>Afficher les informations sur le vask KRV User Tool.</translation>
     </message>
     <message>
         <source>Über Qt</source>
@@ -509,13 +509,13 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier %1 enregistré</translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fichier récent</numerusform>
+            <numerusform>%n fichiers récents</numerusform>
         </translation>
     </message>
     <message>
@@ -590,7 +590,7 @@ Version :</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
-        <translation>Reçu via le réseau, utilisez enregistrer le fichier sous..</translation>
+        <translation>Reçu par le réseau, enregistrez-le comme fichier pour le garder.</translation>
     </message>
     <message>
         <source>Konfiguration über Netzwerk geladen</source>
@@ -598,7 +598,7 @@ Version :</translation>
     </message>
     <message>
         <source>Config von</source>
-        <translation>Config de</translation>
+        <translation>Configuration de </translation>
     </message>
     <message>
         <source>Datei config.jsn öffnen</source>
@@ -790,7 +790,7 @@ Version :</translation>
     </message>
     <message>
         <source>.ping ok.</source>
-        <translation>.ping ok.</translation>
+        <translation>Connexion vérifiée : le vask KRV répond.</translation>
     </message>
     <message>
         <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
@@ -826,7 +826,7 @@ Version :</translation>
     </message>
     <message>
         <source>Firmware von</source>
-        <translation>Firmware de</translation>
+        <translation>Firmware de </translation>
     </message>
     <message>
         <source>Firmware File ok.</source>
@@ -834,7 +834,7 @@ Version :</translation>
     </message>
     <message>
         <source>Kein Firmware File gefunden</source>
-        <translation>Aucun fichier firmware trouvé</translation>
+        <translation>Fichier firmware défectueux : somme de contrôle ou taille incorrecte.</translation>
     </message>
     <message>
         <source>Update Files müssen erst geladen werden.</source>
@@ -891,6 +891,118 @@ Version :</translation>
     <message>
         <source>Serien im Diagramm</source>
         <translation>Séries en graphique</translation>
+    </message>
+    <message>
+        <source>Sprache: %1</source>
+        <translation>Langue : %1</translation>
+    </message>
+    <message>
+        <source>Sprache %1 wird beim nächsten Start geladen.</source>
+        <translation>La langue %1 sera chargée au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.</source>
+        <translation>Configuration non envoyée : le vask KRV n&apos;a pas confirmé le transfert.</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.</source>
+        <translation>Configuration envoyée et vérifiée : le vask KRV a repris toutes les valeurs.</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet, aber vask KRV meldet abweichende Werte: </source>
+        <translation>Configuration envoyée, mais le vask KRV signale des valeurs différentes : </translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet, Prüfung nicht möglich: </source>
+        <translation>Configuration envoyée, vérification impossible : </translation>
+    </message>
+    <message>
+        <source>Update erfolgreich: vask KRV meldet Version %1.</source>
+        <translation>Mise à jour réussie : le vask KRV signale la version %1.</translation>
+    </message>
+    <message>
+        <source>Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.</source>
+        <translation>Échec de la mise à jour : le vask KRV signale la version %1 au lieu de %2.</translation>
+    </message>
+    <message>
+        <source>Update unklar: vask KRV meldet sich nach dem Neustart nicht.</source>
+        <translation>Mise à jour incertaine : le vask KRV ne répond pas après le redémarrage.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</source>
+        <translation>Erreur à l&apos;image %1 (%2) : le vask KRV signale %3. L&apos;appareil peut maintenant contenir un mélange d&apos;anciennes et de nouvelles images, veuillez répéter la mise à jour.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: nichts übernommen.</source>
+        <translation>Transfert interrompu : rien n&apos;a été repris.</translation>
+    </message>
+    <message>
+        <source>Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen.</source>
+        <translation>Envoi interrompu : le vask KRV n&apos;a pas repris la configuration.</translation>
+    </message>
+    <message>
+        <source>Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</source>
+        <translation>Mise à jour interrompue à l&apos;image %1. L&apos;appareil peut maintenant contenir un mélange d&apos;anciennes et de nouvelles images, veuillez répéter la mise à jour.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.</source>
+        <translation>Transfert interrompu après %1 blocs : rien n&apos;a été repris.</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.</source>
+        <translation>Accès à distance non activé : le dossier %1 n&apos;est pas accessible en écriture.</translation>
+    </message>
+    <message>
+        <source>%1 gespeichert: %2</source>
+        <translation>%1 enregistré : %2</translation>
+    </message>
+    <message>
+        <source>%1 NICHT gespeichert: %2</source>
+        <translation>%1 NON enregistré : %2</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht möglich: Port 3232 ist belegt.</source>
+        <translation>Accès à distance impossible : le port 3232 est occupé.</translation>
+    </message>
+    <message>
+        <source>Ungültige Adresse: %1</source>
+        <translation>Adresse non valide : %1</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie.</source>
+        <translation>Séries supprimées sur le vask KRV. La copie chargée reste affichée.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>vask KRV meldet sich: %1</source>
+        <translation>Le vask KRV se présente : %1</translation>
+    </message>
+    <message>
+        <source>Serie angekündigt: %1 Bytes</source>
+        <translation>Série annoncée : %1 octets</translation>
+    </message>
+    <message>
+        <source>Image Files (fw1*.bin)</source>
+        <translation>Fichiers image (fw1*.bin)</translation>
+    </message>
+    <message>
+        <source>Image Files (fw2*.bin)</source>
+        <translation>Fichiers image (fw2*.bin)</translation>
+    </message>
+    <message>
+        <source>Image Files (lvg*.bin)</source>
+        <translation>Fichiers image (lvg*.bin)</translation>
+    </message>
+    <message>
+        <source>Page %1: </source>
+        <translation>Page %1 : </translation>
+    </message>
+    <message>
+        <source>&lt;no recent files&gt;</source>
+        <translation>&lt;aucun fichier récent&gt;</translation>
     </message>
 </context>
 <context>

@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Quit the application</source>
-        <translation>Esci dall&apos;applicazione</translation>
+        <translation>Esci dal programma</translation>
     </message>
     <message>
         <source>über KRV_PC_Tool</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>Show information about KRV2023_Tool.</source>
-        <translation>Mostra informazioni su KRV2023_Tool.</translation>
+        <translation>Mostra le informazioni sul vask KRV User Tool.</translation>
     </message>
     <message>
         <source>Über Qt</source>
@@ -429,7 +429,7 @@
     </message>
     <message>
         <source>Show Qt license information</source>
-        <translation>Mostra informazioni sulla licenza di Qt</translation>
+        <translation>Mostra le informazioni di licenza di Qt</translation>
     </message>
     <message>
         <source>Datei series.jsn öffnen</source>
@@ -509,13 +509,13 @@
     </message>
     <message>
         <source>Save File %1 written</source>
-        <translation type="unfinished"></translation>
+        <translation>File %1 salvato</translation>
     </message>
     <message numerus="yes">
         <source>%n recent files</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n file recente</numerusform>
+            <numerusform>%n file recenti</numerusform>
         </translation>
     </message>
     <message>
@@ -590,7 +590,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Über Netzwerk empfangen, nutze Datei speichern als..</source>
-        <translation>Ricevuto via rete, usare salva file come..</translation>
+        <translation>Ricevuto via rete, salvarlo come file per conservarlo.</translation>
     </message>
     <message>
         <source>Konfiguration über Netzwerk geladen</source>
@@ -598,7 +598,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Config von</source>
-        <translation>Config da</translation>
+        <translation>Configurazione da </translation>
     </message>
     <message>
         <source>Datei config.jsn öffnen</source>
@@ -790,7 +790,7 @@ Versione:</translation>
     </message>
     <message>
         <source>.ping ok.</source>
-        <translation>.ping ok.</translation>
+        <translation>Connessione verificata: il vask KRV risponde.</translation>
     </message>
     <message>
         <source>Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!</source>
@@ -826,7 +826,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Firmware von</source>
-        <translation>Firmware di</translation>
+        <translation>Firmware da </translation>
     </message>
     <message>
         <source>Firmware File ok.</source>
@@ -834,7 +834,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Kein Firmware File gefunden</source>
-        <translation>Nessun file firmware trovato</translation>
+        <translation>File firmware difettoso: checksum o dimensione errati.</translation>
     </message>
     <message>
         <source>Update Files müssen erst geladen werden.</source>
@@ -891,6 +891,118 @@ Versione:</translation>
     <message>
         <source>Serien im Diagramm</source>
         <translation>Serie nel grafico</translation>
+    </message>
+    <message>
+        <source>Sprache: %1</source>
+        <translation>Lingua: %1</translation>
+    </message>
+    <message>
+        <source>Sprache %1 wird beim nächsten Start geladen.</source>
+        <translation>La lingua %1 verrà caricata al prossimo avvio.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.</source>
+        <translation>Configurazione non inviata: il vask KRV non ha confermato il trasferimento.</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.</source>
+        <translation>Configurazione inviata e verificata: il vask KRV ha acquisito tutti i valori.</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet, aber vask KRV meldet abweichende Werte: </source>
+        <translation>Configurazione inviata, ma il vask KRV segnala valori diversi: </translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet, Prüfung nicht möglich: </source>
+        <translation>Configurazione inviata, verifica non possibile: </translation>
+    </message>
+    <message>
+        <source>Update erfolgreich: vask KRV meldet Version %1.</source>
+        <translation>Aggiornamento riuscito: il vask KRV segnala la versione %1.</translation>
+    </message>
+    <message>
+        <source>Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.</source>
+        <translation>Aggiornamento non riuscito: il vask KRV segnala la versione %1 invece di %2.</translation>
+    </message>
+    <message>
+        <source>Update unklar: vask KRV meldet sich nach dem Neustart nicht.</source>
+        <translation>Aggiornamento incerto: il vask KRV non risponde dopo il riavvio.</translation>
+    </message>
+    <message>
+        <source>Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</source>
+        <translation>Errore all&apos;immagine %1 (%2): il vask KRV segnala %3. Il dispositivo può ora contenere immagini vecchie e nuove mescolate, ripetere l&apos;aggiornamento.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: nichts übernommen.</source>
+        <translation>Trasferimento interrotto: nulla è stato acquisito.</translation>
+    </message>
+    <message>
+        <source>Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen.</source>
+        <translation>Invio interrotto: il vask KRV non ha acquisito la configurazione.</translation>
+    </message>
+    <message>
+        <source>Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update wiederholen.</source>
+        <translation>Aggiornamento interrotto all&apos;immagine %1. Il dispositivo può ora contenere immagini vecchie e nuove mescolate, ripetere l&apos;aggiornamento.</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.</source>
+        <translation>Trasferimento interrotto dopo %1 blocchi: nulla è stato acquisito.</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.</source>
+        <translation>Accesso remoto non attivato: la cartella %1 non è scrivibile.</translation>
+    </message>
+    <message>
+        <source>%1 gespeichert: %2</source>
+        <translation>%1 salvato: %2</translation>
+    </message>
+    <message>
+        <source>%1 NICHT gespeichert: %2</source>
+        <translation>%1 NON salvato: %2</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht möglich: Port 3232 ist belegt.</source>
+        <translation>Accesso remoto non possibile: la porta 3232 è occupata.</translation>
+    </message>
+    <message>
+        <source>Ungültige Adresse: %1</source>
+        <translation>Indirizzo non valido: %1</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie.</source>
+        <translation>Serie cancellate sul vask KRV. La copia caricata resta visualizzata.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>vask KRV meldet sich: %1</source>
+        <translation>Il vask KRV si presenta: %1</translation>
+    </message>
+    <message>
+        <source>Serie angekündigt: %1 Bytes</source>
+        <translation>Serie annunciata: %1 byte</translation>
+    </message>
+    <message>
+        <source>Image Files (fw1*.bin)</source>
+        <translation>File immagine (fw1*.bin)</translation>
+    </message>
+    <message>
+        <source>Image Files (fw2*.bin)</source>
+        <translation>File immagine (fw2*.bin)</translation>
+    </message>
+    <message>
+        <source>Image Files (lvg*.bin)</source>
+        <translation>File immagine (lvg*.bin)</translation>
+    </message>
+    <message>
+        <source>Page %1: </source>
+        <translation>Pagina %1: </translation>
+    </message>
+    <message>
+        <source>&lt;no recent files&gt;</source>
+        <translation>&lt;nessun file recente&gt;</translation>
     </message>
 </context>
 <context>

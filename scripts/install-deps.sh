@@ -9,9 +9,9 @@ PACKAGES=(
   qt6-charts-dev libqt6charts6 libqt6opengl6-dev qt6-svg-dev
   libcjson-dev
   libgl-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool
-  dpkg-dev desktop-file-utils
+  dpkg-dev desktop-file-utils lintian
   clang libclang-rt-dev
   tftpd-hpa curl
   rst2pdf

@@ -11,7 +11,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
     QCoreApplication::setApplicationVersion(QStringLiteral(" - 2.2.25 de"));
 
-    installTranslations(app, QCoreApplication::applicationDirPath(), qtTranslationsDir());
+    // German unless the operator chose another language in the menu.
+    installTranslations(app, catalogueFolders(QCoreApplication::applicationDirPath()), qtTranslationsDir(),
+                        preferredLanguage());
 
     MainWindow window;
     applyWindowIdentity(window);

@@ -7,6 +7,7 @@
 
 #include "helpviewer.h"
 #include "searchresultdelegate.h"
+#include "translation.h"
 
 #include <QDebug>
 #include <QDir>
@@ -216,9 +217,18 @@ void MainWindow::openHelpDocument(const QUrl &location)
 {
     // "file:Help.pdf" names the manual relative to the working directory, which
     // is rarely the tool's own folder: look beside the executable and in the
-    // installed data folder too.
+    // installed data folder too. The German manual is for the German window;
+    // every other language reads the English one, and where that is missing
+    // the German one still beats an empty viewer.
     ensureHelpViewer();
-    const QUrl manual = krvhelp::locateManual(location);
+    QUrl wantedManual = location;
+    const QString wanted = manualFileName(currentLanguage());
+    if (location == QUrl(QStringLiteral("file:Help.pdf")) && wanted != QLatin1String("Help.pdf")) {
+        const QUrl translated = krvhelp::locateManual(QUrl(QStringLiteral("file:") + wanted));
+        if (translated.isLocalFile() && QFileInfo(translated.toLocalFile()).isFile())
+            wantedManual = translated;
+    }
+    const QUrl manual = krvhelp::locateManual(wantedManual);
     if (!manual.isLocalFile()) {
         open(manual);
         return;

@@ -6,15 +6,19 @@
 #include "recentfilemenu.h"
 #include "preferences.h"
 #include "recentfiles.h"
+#include "translation.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtPdf/QPdfDocument>
 #include <QtPdf/QPdfSearchModel>
@@ -27,6 +31,36 @@ constexpr int kTabConf = 0;
 constexpr int kTabSerie = 1;
 constexpr int kTabNetwork = 2;
 constexpr int kTabHelp = 3;
+
+// File, "Sprache": one entry per catalogue, each named in its own language.
+// The choice is kept as the preference "Language" and takes effect at the
+// next start, when the entry function loads that catalogue.
+void addLanguageMenu(QMenu *fileMenu, QAction *before, QStatusBar *status)
+{
+    auto *menu = new QMenu(QCoreApplication::translate("MainWindow", "Sprache"), fileMenu);
+    menu->setObjectName(QStringLiteral("menuLanguage"));
+    auto *group = new QActionGroup(menu);
+    const QString preferred = preferredLanguage();
+    for (const QString &code : supportedLanguages()) {
+        QAction *action = menu->addAction(languageDisplayName(code));
+        action->setObjectName(QStringLiteral("actionLanguage_") + code);
+        action->setCheckable(true);
+        action->setChecked(code == preferred);
+        group->addAction(action);
+        QObject::connect(action, &QAction::triggered, status, [code, status]() {
+            if (code == preferredLanguage())
+                return;
+            setPreferredLanguage(code);
+            status->showMessage(code == currentLanguage()
+                                    ? QCoreApplication::translate("MainWindow", "Sprache: %1").arg(languageDisplayName(code))
+                                    : QCoreApplication::translate("MainWindow",
+                                                                  "Sprache %1 wird beim nächsten Start geladen.")
+                                          .arg(languageDisplayName(code)));
+        });
+    }
+    fileMenu->insertMenu(before, menu);
+    fileMenu->insertSeparator(before);
+}
 } // namespace
 
 void applyWindowIdentity(QMainWindow &window)
@@ -53,13 +87,31 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     pixmapOn = QPixmap(QStringLiteral(":/images/kugelbirne_on.png"));
     pixmapOff = QPixmap(QStringLiteral(":/images/kugelbirne_off.png"));
 
+    // 15. application font, ahead of the widget tree: widgets under a style
+    // sheet keep the font they were first polished with. "Segoe UI" is a
+    // Windows font; where it is missing, a sans font of about its width
+    // stands in for it, so that every widget shows one family and a button
+    // that is restyled keeps its size. Where it exists, it is used.
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    m_font.setFamily(QStringLiteral("Segoe UI"));
+    m_font.setStyleHint(QFont::SansSerif, QFont::PreferDefault);
+    m_font.setPixelSize(12);
+    m_font.setBold(true);
+    QApplication::setFont(m_font);
+
     // 2. widget tree; connect-by-name runs at its end
     ui->setupUi(this);
 
     // 3. page backgrounds
     const QString pageStyle = QStringLiteral("QWidget{ background-color: rgb(240,240,244)}");
     for (QWidget *page : {ui->tab_conf, ui->tab_serie, ui->tab_network, ui->tab_help})
+    {
+        // The sheet fixes the font of each widget it polishes: the page must
+        // hold the application font by then, not the platform's default.
+        page->setFont(m_font);
         page->setStyleSheet(pageStyle);
+    }
 
     // 4. menu actions
     connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::onActionOpenTriggered);
@@ -73,6 +125,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     auto *recentMenu = new RecentFileMenu(this, m_recentFiles.get());
     ui->actionRecent->setMenu(recentMenu);
     connect(recentMenu, &RecentFileMenu::fileOpened, this, &MainWindow::openFile);
+    addLanguageMenu(ui->qtFileMenu, ui->actionQuit, statusBar());
 
     // 6. empty configuration model
     std::memset(m_user, 0, sizeof m_user);
@@ -121,13 +174,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 13. + 14. firmware update: its socket and its one-second timer
     m_binStatus = 0;
     setupFirmwareUpdate();
-
-    // 15. application font
-    m_font.setFamily(QStringLiteral("Segoe UI"));
-    m_font.setStyleHint(QFont::Monospace, QFont::PreferDefault);
-    m_font.setPixelSize(12);
-    m_font.setBold(true);
-    QApplication::setFont(m_font);
 
     // 16. + 17. preferences
     readSettings();

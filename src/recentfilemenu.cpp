@@ -2,6 +2,8 @@
 
 #include "recentfiles.h"
 
+#include <QCoreApplication>
+
 RecentFileMenu::RecentFileMenu(QWidget *parent, RecentFiles *recentFiles)
     : QMenu(parent)
     , m_recentFiles(recentFiles)
@@ -19,7 +21,7 @@ void RecentFileMenu::updateList()
         delete action;
     }
     if (m_recentFiles->isEmpty()) {
-        addAction(QStringLiteral("<no recent files>"));
+        addAction(QCoreApplication::translate("MainWindow", "<no recent files>"));
         return;
     }
     for (const QString &fileName : m_recentFiles->recentFiles()) {

@@ -1,5 +1,6 @@
 #include "searchresultdelegate.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QtPdf/QPdfSearchModel>
 
@@ -24,7 +25,7 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     // The model counts pages from 0; readers, the thumbnails and the page
     // footers count from 1.
     const QString pageLabel =
-        QStringLiteral("Page %1: ").arg(index.data(int(QPdfSearchModel::Role::Page)).toInt() + 1);
+        QCoreApplication::translate("MainWindow", "Page %1: ").arg(index.data(int(QPdfSearchModel::Role::Page)).toInt() + 1);
     const QString boldText = displayText.mid(boldBegin, boldEnd - boldBegin);
     const QString suffix = displayText.mid(boldEnd + 4);
     const QString prefix = displayText.left(boldBegin - 3);

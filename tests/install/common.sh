@@ -14,9 +14,11 @@ png_size() {
 
 # A settings store of its own whose instrument address is loopback: the tool
 # queries the instrument at start, and nothing may reach the default address.
+# A second argument chooses the language.
 isolated_config() {
   mkdir -p "$1/vask"
   printf '[General]\nip_addr=127.0.0.1\n' > "$1/vask/KRV_User_Tools.conf"
+  if [ -n "${2:-}" ]; then printf 'Language=%s\n' "$2" >> "$1/vask/KRV_User_Tools.conf"; fi
 }
 
 # Waits (bounded) until file $1 has a line matching $2 or process $3 is gone.
@@ -30,12 +32,12 @@ wait_for_line() {
   return 1
 }
 
-# Starts the tool at $1 offscreen with the isolated store under $2, waits for
-# its start-up lines in $3, then stops it. Fails when it does not come up or
-# dies on its own.
+# Starts the tool at $1 offscreen with the isolated store under $2 (language
+# $4 if given), waits for its start-up lines in $3, then stops it. Fails when
+# it does not come up or dies on its own.
 start_offscreen() {
-  local tool=$1 cfg=$2 log=$3 pid rc
-  isolated_config "$cfg"
+  local tool=$1 cfg=$2 log=$3 lang=${4:-} pid rc
+  isolated_config "$cfg" "$lang"
   ( cd "$(dirname "$log")" && XDG_CONFIG_HOME=$cfg QT_QPA_PLATFORM=offscreen exec "$tool" ) > "$log" 2>&1 &
   pid=$!
   wait_for_line "$log" "Tftp client new on port" "$pid" || { cat "$log"; fail "$tool did not come up"; }
@@ -45,8 +47,9 @@ start_offscreen() {
   [ "$rc" -eq 143 ] || { cat "$log"; fail "$tool ended with $rc instead of being stopped"; }
 }
 
-# Whether the tool's log ($1) shows it opened a Help.pdf found under $2 (the
-# help viewer logs the location it opens).
+# Whether the tool's log ($1) shows it opened the manual $3 (default
+# Help.pdf) found under $2 (the help viewer logs the location it opens).
 manual_opened() {
-  grep -qE "QUrl\\(\"file://$2/.*Help\\.pdf\"\\)" "$1"
+  local name=${3:-Help.pdf}
+  grep -qE "QUrl\\(\"file://$2/.*/${name//./\\.}\"\\)" "$1"
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop needs of
-# it: the tool with its catalogue beside it, the simulator, the manual, the
-# menu entry and the icon; then starts the installed tool in a virtual X
-# server and reads its window title.
+# it: the tool with its catalogues in the data folder, the simulator, the
+# manual, the manual pages, the menu entry and the icon; then starts the
+# installed tool in a virtual X server and reads its window title.
 # Usage: install_check.sh BUILD_DIR PREFIX
 set -euo pipefail
 build=$1
@@ -14,8 +14,15 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 
 tool=$prefix/bin/krv-user-tools
 expect_file "$tool"
-expect_file "$prefix/bin/src/qml_de.qm"
+for lang in de en fr it; do
+  expect_file "$prefix/share/krv-user-tools/qml_$lang.qm"
+done
+[ ! -e "$prefix/bin/src" ] || fail "the installed tree has a folder under bin"
 expect_file "$prefix/bin/krv-sim"
+for page in krv-user-tools krv-sim; do
+  expect_file "$prefix/share/man/man1/$page.1.gz"
+  gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "$page.1.gz is no gzip file"
+done
 desktop=$prefix/share/applications/krv-user-tools.desktop
 expect_file "$desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
@@ -62,9 +69,9 @@ cat "$work/tool.log"
 title=$(cat "$work/title")
 [ "$title" = "KRV_User_Tools - 2.2.25 de" ] || fail "window title is '$title'"
 [ "$(cat "$work/rc")" = 143 ] || fail "installed tool ended with $(cat "$work/rc") before it was stopped"
-grep -qF "Translation loaded  \"$prefix/bin/src/qml_de.qm\"" "$work/tool.log" \
+grep -qF "Translation loaded  \"$prefix/share/krv-user-tools/qml_de.qm\"" "$work/tool.log" \
   || fail "installed tool did not load its catalogue"
 if [ "$has_manual" = 1 ]; then
   manual_opened "$work/tool.log" "$prefix" || fail "installed tool did not open the manual installed under $prefix"
 fi
-echo "installed tree at $prefix: tool, catalogue, simulator, menu entry, icons; title '$title'"
+echo "installed tree at $prefix: tool, catalogues, simulator, manual pages, menu entry, icons; title '$title'"

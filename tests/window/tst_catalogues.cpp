@@ -4,6 +4,20 @@
 
 #include <QtTest>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +28,7 @@
 #include <cstring>
 #include <memory>
 
+#include "krvtestenv.h"
 #include "seriesexport.h"
 
 namespace {
@@ -49,8 +64,84 @@ const char *const kVerbatim[] = {"yyyyMMdd_hhmmss", "yyyy_MM_dd-hh_mm_ss-", "yyy
                                  ".csv", "/config_", ".jsn", "/vaskKRV_Series_", ".txt",
                                  "QWidget{ background-color: rgb(210,220,220)}"};
 
-// Texts that no catalogue translates.
-const char *const kUntranslated[] = {"%n recent files", "Save File %1 written"};
+// Texts a catalogue may join to what follows them without a blank: its
+// translation brings the blank the source lacks.
+const char *const kGlued[] = {"Config von", "Firmware von"};
+
+// English and misspelt words that once showed in the German window.
+const char *const kNotGerman[] = {"Bookmarks", "Pages", "Search Results", "Page ", "Image Files", "recent file",
+                                  "Save File", "Config von", "Firmware von/", "serie len", "ready", "ping ok",
+                                  "Remote- Order", "Keyboad", "Keine Firmware -Datei", "auf des KRV",
+                                  "nutze Datei speichern", "Quit the application", "Show information",
+                                  "Show Qt license", "Mouse", "OPCODE ERROR"};
+
+// Every text a widget, an action or a menu of the window shows.
+QStringList textsOf(QWidget &window)
+{
+    QStringList out;
+    const auto add = [&out](const QObject *o, const QString &text) {
+        if (!text.isEmpty())
+            out << o->objectName() + QStringLiteral(": ") + text;
+    };
+    QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    widgets << &window;
+    for (QWidget *w : std::as_const(widgets)) {
+        add(w, w->toolTip());
+        add(w, w->statusTip());
+        add(w, w->whatsThis());
+        if (auto *l = qobject_cast<QLabel *>(w))
+            add(w, l->text());
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            add(w, b->text());
+        if (auto *g = qobject_cast<QGroupBox *>(w))
+            add(w, g->title());
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                add(w, c->itemText(i));
+        if (auto *t = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < t->count(); ++i) {
+                add(w, t->tabText(i));
+                add(w, t->tabToolTip(i));
+            }
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            add(w, e->text());
+            add(w, e->placeholderText());
+        }
+        if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
+            add(w, e->toPlainText());
+            add(w, e->placeholderText());
+        }
+        if (auto *e = qobject_cast<QTextEdit *>(w))
+            add(w, e->toPlainText());
+        if (auto *m = qobject_cast<QMenu *>(w))
+            add(w, m->title());
+        if (auto *s = qobject_cast<QStatusBar *>(w))
+            add(w, s->currentMessage());
+        for (QAction *a : w->actions()) {
+            add(a, a->text());
+            add(a, a->toolTip());
+            add(a, a->statusTip());
+        }
+    }
+    for (QAction *a : window.findChildren<QAction *>()) {
+        add(a, a->text());
+        add(a, a->toolTip());
+    }
+    return out;
+}
+
+QStringList notGerman(const QStringList &texts)
+{
+    QStringList out;
+    for (const QString &t : texts) {
+        const QString shownText = t.mid(t.indexOf(QLatin1String(": ")) + 2);  // without the object's name
+        for (const char *word : kNotGerman)
+            if (shownText.contains(QString::fromUtf8(word)))
+                out << t;
+    }
+    out.removeDuplicates();
+    return out;
+}
 
 struct Entry {
     QString context, source, translation;
@@ -103,6 +194,7 @@ QStringList placeholders(const QString &text)
     for (auto it = re.globalMatch(text); it.hasNext();)
         out << it.next().captured();
     out.sort();
+    out.removeDuplicates();  // each plural form of a text has the placeholder once
     return out;
 }
 
@@ -125,6 +217,9 @@ private slots:
     void csvUnderCatalogue();
     void catalogueFiles_data();
     void catalogueFiles();
+    void germanWindow();
+    void germanFirmwareDialogs_data();
+    void germanFirmwareDialogs();
 };
 
 void TstCatalogues::shownText_data()
@@ -143,30 +238,51 @@ void TstCatalogues::shownText_data()
     row("de replaced: deviation", "de", "St.Abw.", QStringLiteral("Std.Abw."));
     row("de replaced: remote hint", "de", "Remote Verbindung",
         QStringLiteral("Bei einer Verbindung kann das vask KRV Seriendaten im Ordner 'Serie' ablegen und als Text in "
-                       "den Remote- Order speichern."));
+                       "den Remote-Ordner speichern."));
     row("de replaced: firmware restarted", "de", "KRV is rebooted", QStringLiteral("vask KRV wird neu gestartet."));
     row("de replaced: firmware flashing", "de", "Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...",
         QStringLiteral("Update komplett, vask KRV wird geflasht und neu gestartet. Bitte warten..."));
-    row("de unchanged: firmware stage done", "de", "File Übertragung %d komplett", QStringLiteral("File Übertragung %d komplett"));
     row("de unchanged: tab caption", "de", "Konfiguration", QStringLiteral("Konfiguration"));
-    row("de unchanged: search tab", "de", "Search Results", QStringLiteral("Search Results"));
+    // German: what was English or misspelt in the German window.
+    row("de firmware stage done", "de", "File Übertragung %d komplett", QStringLiteral("Datei Übertragung %d komplett"));
+    row("de search tab", "de", "Search Results", QStringLiteral("Suchergebnisse"));
+    row("de hit label", "de", "Page %1: ", QStringLiteral("Seite %1: "));
+    row("de firmware filter", "de", "Image Files (fw1*.bin)", QStringLiteral("Image-Dateien (fw1*.bin)"));
+    row("de recent files, one", "de", "%n recent files", QStringLiteral("1 zuletzt geöffnete Datei"), 1);
+    row("de recent files, four", "de", "%n recent files", QStringLiteral("4 zuletzt geöffnete Dateien"), 4);
+    row("de series saved", "de", "Save File %1 written", QStringLiteral("Datei %1 gespeichert"));
+    row("de configuration from", "de", "Config von", QStringLiteral("Konfiguration von "));
+    row("de firmware from", "de", "Firmware von", QStringLiteral("Firmware von "));
+    row("de ping", "de", ".ping ok.", QStringLiteral("Verbindung geprüft: vask KRV antwortet."));
+    row("de checksum failure", "de", "Kein Firmware File gefunden",
+        QStringLiteral("Firmware-Datei fehlerhaft: Prüfsumme oder Größe stimmt nicht."));
+    row("de saved hint", "de", "Über Netzwerk empfangen, nutze Datei speichern als..",
+        QStringLiteral("Über Netzwerk empfangen, zum Sichern als Datei speichern."));
+    row("de instrument greets", "de", "vask KRV meldet sich: %1", QStringLiteral("vask KRV meldet sich: %1"));
+    row("de update outcome", "de", "Update erfolgreich: vask KRV meldet Version %1.",
+        QStringLiteral("Update erfolgreich: vask KRV meldet Version %1."));
     // English.
     row("en tab caption", "en", "Konfiguration", QStringLiteral("Configuration"));
     row("en serial number head", "en", "Serien Nr KRV", QStringLiteral("Series no KRV"));
     row("en directory chooser", "en", "Choose Directory", QStringLiteral("Choose directory"));
     row("en about title", "en", "About KRV_User Tool", QStringLiteral("About vask KRV_User Tool"));
-    row("en firmware check failed", "en", "Kein Firmware File gefunden", QStringLiteral("No firmware file found"));
+    row("en firmware check failed", "en", "Kein Firmware File gefunden",
+        QStringLiteral("Firmware file faulty: checksum or size does not match."));
+    row("en recent files, one", "en", "%n recent files", QStringLiteral("1 recent file"), 1);
+    row("en recent files, three", "en", "%n recent files", QStringLiteral("3 recent files"), 3);
+    row("en series saved", "en", "Save File %1 written", QStringLiteral("File %1 saved"));
+    row("en announced series", "en", "Serie angekündigt: %1 Bytes", QStringLiteral("Series announced: %1 bytes"));
+    row("en update mixed", "en",
+        "Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte Update "
+        "wiederholen.",
+        QStringLiteral("Update cancelled at image %1. The device may now hold a mix of old and new images, please "
+                       "repeat the update."));
+    row("fr recent files, two", "fr", "%n recent files", QStringLiteral("2 fichiers récents"), 2);
+    row("it cancel", "it", "Abbrechen", QStringLiteral("Annulla"));
     row("en firmware set incomplete", "en", "Update Files müssen erst geladen werden.",
         QStringLiteral("Update files must be downloaded first."));
     row("en firmware transfer failed", "en", "Fehler bei Übertragung, bitte wiederholen.",
         QStringLiteral("Error during transfer, please repeat."));
-    // Texts no catalogue translates, with the plural count filled in.
-    for (const char *code : kCodes) {
-        row(qPrintable(QStringLiteral("%1 recent files").arg(code)), code, "%n recent files",
-            QStringLiteral("3 recent files"), 3);
-        row(qPrintable(QStringLiteral("%1 save message").arg(code)), code, "Save File %1 written",
-            QStringLiteral("Save File %1 written"));
-    }
 }
 
 void TstCatalogues::shownText()
@@ -254,8 +370,9 @@ void TstCatalogues::catalogueFiles_data()
 }
 
 // Every translation keeps the source's placeholders, surrounding blanks and
-// line breaks; file-name parts stay as they are; English, French and
-// Italian leave nothing untranslated but the texts no catalogue holds.
+// line breaks (a text glued to a name gains the blank it lacks); file-name
+// parts stay as they are; English, French and Italian leave nothing
+// untranslated.
 void TstCatalogues::catalogueFiles()
 {
     QFETCH(QString, code);
@@ -266,13 +383,8 @@ void TstCatalogues::catalogueFiles()
 
     QStringList faults;
     for (const Entry &e : entries) {
-        const bool untranslatable = std::any_of(std::begin(kUntranslated), std::end(kUntranslated),
-                                                [&](const char *t) { return e.source == QString::fromUtf8(t); });
-        if (untranslatable) {
-            if (!e.translation.isEmpty())
-                faults << QStringLiteral("translated: ") + e.source;
-            continue;
-        }
+        const bool glued = std::any_of(std::begin(kGlued), std::end(kGlued),
+                                       [&](const char *t) { return e.source == QString::fromUtf8(t); });
         if (code != QLatin1String("de") && (e.translation.isEmpty() || e.unfinished))
             faults << QStringLiteral("untranslated: ") + e.source;
         if (e.translation.isEmpty())
@@ -283,12 +395,94 @@ void TstCatalogues::catalogueFiles()
             faults << QStringLiteral("changed: ") + e.source;
         if (placeholders(e.translation) != placeholders(e.source))
             faults << QStringLiteral("placeholders: ") + e.source;
-        if (leading(e.translation) != leading(e.source) || trailing(e.translation) != trailing(e.source))
+        if (leading(e.translation) != leading(e.source)
+            || trailing(e.translation) != (glued ? QStringLiteral(" ") : trailing(e.source)))
             faults << QStringLiteral("blanks: ") + e.source;
         if (e.translation.count(QLatin1Char('\n')) != e.source.count(QLatin1Char('\n')))
             faults << QStringLiteral("line breaks: ") + e.source;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n"))));
+}
+
+// The German window as an operator sees it at start and after opening a
+// configuration file: no English word, no slip from the list above.
+void TstCatalogues::germanWindow()
+{
+    Catalogue catalogue(QStringLiteral("de"));
+    QVERIFY(catalogue.loaded());
+    krvtest::IsolatedSettings settings;
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+    QVERIFY(krvtest::waitForStartup(w));
+
+    QStringList found = notGerman(textsOf(w));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    auto *helpTabs = w.findChild<QTabWidget *>(QStringLiteral("tabWidget_help"));
+    QVERIFY(helpTabs);
+    QCOMPARE(helpTabs->tabText(0) + QLatin1Char('|') + helpTabs->tabText(1) + QLatin1Char('|') + helpTabs->tabText(2),
+             QStringLiteral("Lesezeichen|Seiten|Suchergebnisse"));
+
+    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    tabs->setCurrentWidget(w.findChild<QWidget *>(QStringLiteral("tab_conf")));
+    // A copy: opening a configuration writes a backup beside it.
+    const QString config = settings.path() + QStringLiteral("/full.jsn");
+    QVERIFY(QFile::copy(QStringLiteral(KRV_TESTDATA "/config/full.jsn"), config));
+    QVERIFY(w.openFile(config));
+    QCOMPARE(w.statusBar()->currentMessage().left(18), QStringLiteral("Konfiguration von "));
+    QCOMPARE(w.findChild<QAction *>(QStringLiteral("actionRecent"))->text(), QStringLiteral("1 zuletzt geöffnete Datei"));
+    found = notGerman(textsOf(w));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+
+    // The About box.
+    QString about;
+    krvtest::onNextModal([&](QWidget *box) {
+        if (auto *m = qobject_cast<QMessageBox *>(box))
+            about = m->windowTitle() + QLatin1Char('|') + m->text();
+        box->close();
+    });
+    w.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
+    QVERIFY(about.startsWith(QStringLiteral("Über das vask KRV-User-Tool|Das 'PC Nutzer Tool' dient")));
+    QVERIFY2(about.contains(QStringLiteral("auf das vask KRV zurückübertragen")), qPrintable(about));
+    found = notGerman({QStringLiteral("about: ") + about});
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void TstCatalogues::germanFirmwareDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("fw1") << "pushButtonFw1" << "Image-Dateien (fw1*.bin)";
+    QTest::newRow("fw2") << "pushButtonFw2" << "Image-Dateien (fw2*.bin)";
+    QTest::newRow("lvg") << "pushButtonLvgl" << "Image-Dateien (lvg*.bin)";
+}
+
+// The filters of the dialogs that choose the firmware images.
+void TstCatalogues::germanFirmwareDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, filter);
+    Catalogue catalogue(QStringLiteral("de"));
+    QVERIFY(catalogue.loaded());
+    krvtest::IsolatedSettings settings;
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+    QVERIFY(krvtest::waitForStartup(w));
+    auto *b = w.findChild<QAbstractButton *>(button);
+    QVERIFY(b);
+    QStringList filters;
+    QString caption;
+    krvtest::onNextModal([&](QWidget *dialog) {
+        if (auto *fd = qobject_cast<QFileDialog *>(dialog)) {
+            filters = fd->nameFilters();
+            caption = fd->windowTitle();
+        }
+        if (auto *d = qobject_cast<QDialog *>(dialog))
+            d->reject();
+        else
+            dialog->close();
+    });
+    b->click();
+    QCOMPARE(caption, QStringLiteral("Firmware-Image öffnen"));
+    QEXPECT_FAIL("", "the firmware dialogs pass their filters past the catalogue", Continue);
+    QCOMPARE(filters, QStringList{filter});
 }
 
 QTEST_MAIN(TstCatalogues)

@@ -220,7 +220,7 @@ private slots:
             QCOMPARE(KrvTestProbe::currentDir(*w), settings.path());
             QCOMPARE(KrvTestProbe::fileSize(*w), QFileInfo(path).size());
             QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("before"));
-            QCOMPARE(widget<QAction>(*w, "actionRecent")->text(), QStringLiteral("1 recent files"));
+            QCOMPARE(widget<QAction>(*w, "actionRecent")->text(), QStringLiteral("1 zuletzt geöffnete Datei"));
         } else {
             QCOMPARE(w->statusBar()->currentMessage(),
                      QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(path));

@@ -1,9 +1,10 @@
 // The catalogues loaded at start, by the same call the entry function makes:
-// with the tool's German catalogue come Qt's own German texts, so the file
+// with the tool's catalogue come Qt's own texts of the language, so the file
 // and folder choosers and standard buttons match the window; without Qt's
-// catalogue the tool's texts stay German; without the tool's catalogue
+// catalogue the tool's texts stay translated; without the tool's catalogue
 // nothing is translated. The tool's folder is KRV_APP_DIR when the test runs
-// against an installed tree, else the build folder.
+// against an installed tree (catalogues in its data folder), else the build
+// folder (catalogues in <appdir>/src).
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -68,8 +69,14 @@ private slots:
     void germanEverywhere()
     {
         const TranslationResult r = installTranslations(*qApp, appDir(), qtTranslationsDir());
-        QVERIFY2(r.catalogueLoaded, qPrintable(r.catalogue));
+        QVERIFY2(r.catalogueLoaded, qPrintable(r.tried.join(QLatin1Char(' '))));
         QVERIFY2(r.qtLoaded, qPrintable(r.qtCatalogue));
+        // The build tree's own path first; an installed tree has its
+        // catalogues in the data folder beside bin.
+        const bool installed = !qEnvironmentVariableIsEmpty("KRV_APP_DIR");
+        QCOMPARE(r.catalogue, installed ? QDir::cleanPath(appDir() + QStringLiteral("/../share/krv-user-tools/qml_de.qm"))
+                                        : appDir() + QStringLiteral("/src/qml_de.qm"));
+        QCOMPARE(r.tried.first(), appDir() + QStringLiteral("/src/qml_de.qm"));
         const Seen s = seen();
         QCOMPARE(s.tool, QStringLiteral("Dokument öffnen"));
         QCOMPARE(s.lookIn, QStringLiteral("Suchen in:"));
@@ -86,6 +93,46 @@ private slots:
         auto *name = folder.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
         QVERIFY(name);
         QCOMPARE(name->text().remove(QLatin1Char('&')), QStringLiteral("Verzeichnis:"));
+    }
+
+    void chosenLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("lookIn");
+        QTest::newRow("de") << "de" << "Dokument öffnen" << "Abbrechen" << "Suchen in:";
+        QTest::newRow("en") << "en" << "Open Document" << "Cancel" << "Look in:";
+        QTest::newRow("fr") << "fr" << "Ouvrir un document" << "Annuler" << "Voir dans :";
+        QTest::newRow("it") << "it" << "Apri documento" << "Annulla" << "Cerca in:";
+    }
+
+    // The tool's catalogue and Qt's own of the chosen language.
+    void chosenLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, tool);
+        QFETCH(QString, cancel);
+        QFETCH(QString, lookIn);
+        const TranslationResult r = installTranslations(*qApp, catalogueFolders(appDir()), qtTranslationsDir(), language);
+        QVERIFY2(r.catalogueLoaded, qPrintable(r.tried.join(QLatin1Char(' '))));
+        QVERIFY(r.catalogue.endsWith(QStringLiteral("/qml_%1.qm").arg(language)));
+        QCOMPARE(currentLanguage(), language);
+        const Seen s = seen();
+        QCOMPARE(s.tool, tool);
+        QCOMPARE(s.cancel, cancel);
+        QCOMPARE(s.lookIn, lookIn);
+    }
+
+    // A second call replaces the catalogues of the first.
+    void replacesEarlierLanguage()
+    {
+        installTranslations(*qApp, catalogueFolders(appDir()), qtTranslationsDir(), QStringLiteral("fr"));
+        installTranslations(*qApp, catalogueFolders(appDir()), qtTranslationsDir(), QStringLiteral("de"));
+        QCOMPARE(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+        const Seen s = seen();
+        QCOMPARE(s.tool, QStringLiteral("Dokument öffnen"));
+        QCOMPARE(s.cancel, QStringLiteral("Abbrechen"));
     }
 
     void withoutQtCatalogue()
