@@ -115,18 +115,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("chapters");
         QTest::newRow("German") << "de"
-                                << QStringList{"Überblick",
-                                               "Installation und Deinstallation", "Erste Schritte",
+                                << QStringList{"Überblick", "Erste Schritte",
                                                "Reiter Konfiguration", "Einheiten und Umrechnungen",
                                                "Reiter Serie", "Reiter Status", "Reiter Hilfe",
                                                "Dateien des Programms", "Fehlersuche",
+                                               "Installation und Deinstallation",
                                                "Ausprobieren mit dem Simulator", "Glossar"};
         QTest::newRow("English") << "en"
-                                 << QStringList{"Overview",
-                                                "Installing and uninstalling", "Getting started",
+                                 << QStringList{"Overview", "Getting started",
                                                 "The Configuration tab", "Units and conversions",
                                                 "The Series tab", "The Status tab", "The Help tab",
                                                 "The program's files", "Troubleshooting",
+                                                "Installing and uninstalling",
                                                 "Trying it with the simulator", "Glossary"};
     }
     void chaptersInOrder()
