@@ -14,7 +14,7 @@ PACKAGES=(
   dpkg-dev desktop-file-utils lintian
   clang libclang-rt-dev
   tftpd-hpa curl
-  rst2pdf
+  rst2pdf poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

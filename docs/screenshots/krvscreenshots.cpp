@@ -1,7 +1,13 @@
-// krv-screenshots: draws the four tabs of the main window as an operator sees
-// them and writes them as PNG pictures for the manual and the README.
+// krv-screenshots: draws the four tabs of the main window and the series
+// charts as an operator sees them and writes them as PNG pictures for the
+// manuals and the README.
 //
-//   krv-screenshots <folder>
+//   krv-screenshots [--language en] <folder>
+//
+// Without --language the window speaks German and the help tab shows the
+// German manual Help.pdf; with --language en it loads the English catalogue
+// and shows Help_en.pdf, both taken from the working directory (the build
+// folder, where the manuals are built).
 //
 // The window runs offscreen with its own temporary settings store (instrument
 // address 127.0.0.1) against the built-in instrument simulator with sample
@@ -12,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -20,10 +27,12 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTranslator>
+#include <QUrl>
 
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "mainwindow.h"
+#include "serieschartwindow.h"
 
 namespace {
 
@@ -64,12 +73,19 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        QTextStream(stderr) << "usage: krv-screenshots <folder>\n";
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    QString language = QStringLiteral("de");
+    if (args.size() == 3 && args.at(0) == QLatin1String("--language")) {
+        language = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.size() != 1 || (language != QLatin1String("de") && language != QLatin1String("en"))) {
+        QTextStream(stderr) << "usage: krv-screenshots [--language en] <folder>\n";
         return 2;
     }
-    const QDir out(args.at(1));
+    const bool english = language == QLatin1String("en");
+    const QDir out(args.at(0));
     if (!QDir().mkpath(out.absolutePath())) {
         QTextStream(stderr) << "krv-screenshots: cannot create " << out.absolutePath() << "\n";
         return 1;
@@ -82,9 +98,14 @@ int main(int argc, char *argv[])
         QSettings s;
         s.setValue(QStringLiteral("csv_path"), QStringLiteral("C:/KRV/Serien"));
     }
-    QTranslator german;
-    if (german.load(QStringLiteral(":/lang/qml_de.qm")))
-        QCoreApplication::installTranslator(&german);
+    // The catalogue built with the tool (the .qm files of <build>/src, embedded
+    // as resources); the window must be built after it is installed.
+    QTranslator catalogue;
+    if (!catalogue.load(QStringLiteral(":/lang/qml_%1.qm").arg(language))) {
+        QTextStream(stderr) << "krv-screenshots: no catalogue for " << language << "\n";
+        return 1;
+    }
+    QCoreApplication::installTranslator(&catalogue);
 
     KrvSimulator sim;
     sim.setVersion(0x2119);
@@ -127,11 +148,20 @@ int main(int argc, char *argv[])
     settle(800);
     ok = w.grab().save(out.filePath(shots[2])) && ok;
 
-    // Help tab with the manual and a search for a word.
+    // Help tab with the manual of the window's language and a search for a word.
     tabs->setCurrentIndex(3);
+    if (english) {
+        const QString manual = QDir::current().absoluteFilePath(QStringLiteral("Help_en.pdf"));
+        if (!QFile::exists(manual)) {
+            QTextStream(stderr) << "krv-screenshots: " << manual << " is missing; build the target manual\n";
+            return 1;
+        }
+        QMetaObject::invokeMethod(&w, "open", Q_ARG(QUrl, QUrl::fromLocalFile(manual)));
+        settle(500);
+    }
     auto *search = widget<QLineEdit>(w, "searchLineEdit");
     search->setFocus();
-    QTest::keyClicks(search, QStringLiteral("Verbindungslampe"));
+    QTest::keyClicks(search, english ? QStringLiteral("connection lamp") : QStringLiteral("Verbindungslampe"));
     settle(1500);
     // The first hit of the chapter on getting started, chosen in the list.
     auto *hits = widget<QListView>(w, "searchResultsView");
@@ -144,7 +174,27 @@ int main(int argc, char *argv[])
     settle(1500);
     ok = w.grab().save(out.filePath(shots[3])) && ok;
 
+    // The chart window over the loaded series, the third one shown: its two
+    // pages, the measurements of that series and the trend across all.
+    tabs->setCurrentIndex(1);
+    widget<QPushButton>(w, "pushButtonSeriesChart")->click();
+    auto *charts = w.findChild<SeriesChartWindow *>();
+    if (!charts)
+        qFatal("chart window missing");
+    charts->resize(1000, 720);
+    auto *chartTabs = charts->findChild<QTabWidget *>(QStringLiteral("tabWidgetSeriesCharts"));
+    if (!chartTabs)
+        qFatal("chart pages missing");
+    const QString chartShots[2] = {QStringLiteral("series_chart.png"), QStringLiteral("series_trend.png")};
+    for (int page = 0; page < 2; ++page) {
+        chartTabs->setCurrentIndex(page);
+        settle(300);
+        ok = charts->grab().save(out.filePath(chartShots[page])) && ok;
+    }
+
     for (const QString &name : shots)
+        QTextStream(stdout) << out.filePath(name) << "\n";
+    for (const QString &name : chartShots)
         QTextStream(stdout) << out.filePath(name) << "\n";
     return ok ? 0 : 1;
 }
