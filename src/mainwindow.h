@@ -49,6 +49,7 @@ class QPdfSearchModel;
 QT_END_NAMESPACE
 
 class QProgressBar;
+class QPushButton;
 class RecentFiles;
 class SeriesChartWindow;
 namespace krv { struct SeriesExportInfo; }
@@ -206,6 +207,9 @@ private:
     void startUpload(const ipheader_t &hdr, const QByteArray &framePayload);
     void uploadFinished(LinkOperation *op);
     void showLinkFailure(DeviceLink::Failure reason, const QString &host);
+    void verifyUpload(const QByteArray &sent);   // reads the configuration back and compares
+    void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
+    void watchConfigEdits();                // any edit of a field unticks "gespeichert"
     void showUploadSent();
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
@@ -283,6 +287,8 @@ private:
     QPointer<LinkOperation> m_configDownload;
     QPointer<LinkOperation> m_seriesDownload;
     QPointer<LinkOperation> m_configUpload;
+    QByteArray m_uploadText;                    // the configuration being sent, for its check
+    QHash<QPushButton *, QString> m_buttonTexts;  // labels of buttons that now read "Abbrechen"
     QString m_ip_addr;
     bool m_ip_received = false;
     ipheader_t m_iphdr{};

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QSaveFile>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -710,4 +711,28 @@ void MainWindow::on_checkBoxWc2_stateChanged(int arg1)
 void MainWindow::on_spinBoxPressTime_valueChanged(int arg1)
 {
     qDebug().noquote() << "CFG: pressing time" << arg1;
+}
+
+// ---- saved state ------------------------------------------------------------
+
+void MainWindow::watchConfigEdits()
+{
+    // Showing a document blocks the fields' signals, so a signal here is an
+    // edit: the tab now differs from every document saved or sent. The
+    // selectors only choose what is shown.
+    const auto edited = [this]() { ui->checkBoxSettingsSaved->setChecked(false); };
+    const QSet<QWidget *> selectors{ui->spinBoxUser, ui->spinBoxGlue, ui->comboBoxTemplate,
+                                    ui->checkBoxSettingsLoaded_2, ui->checkBoxSettingsSaved};
+    for (QPlainTextEdit *e : ui->tab_conf->findChildren<QPlainTextEdit *>())
+        if (!selectors.contains(e) && !e->isReadOnly() && e != ui->plainTextConfig)
+            connect(e, &QPlainTextEdit::textChanged, this, edited);
+    for (QSpinBox *b : ui->tab_conf->findChildren<QSpinBox *>())
+        if (!selectors.contains(b))
+            connect(b, &QSpinBox::valueChanged, this, edited);
+    for (QComboBox *c : ui->tab_conf->findChildren<QComboBox *>())
+        if (!selectors.contains(c))
+            connect(c, &QComboBox::currentIndexChanged, this, edited);
+    for (QCheckBox *c : ui->tab_conf->findChildren<QCheckBox *>())
+        if (!selectors.contains(c))
+            connect(c, &QCheckBox::stateChanged, this, edited);
 }

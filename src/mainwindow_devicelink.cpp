@@ -14,6 +14,8 @@
 #include <cjson/cJSON.h>
 #include <cstring>
 
+#include "address.h"
+#include "configverify.h"
 #include "protocol.h"
 
 namespace {
@@ -89,7 +91,12 @@ void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePay
     m_link->setHost(m_ip_addr);
     LinkOperation *op = m_link->download(hdr, framePayload);
     (hdr.device == krv::DEV_CONFIG ? m_configDownload : m_seriesDownload) = op;
-    connect(op, &LinkOperation::finished, this, [this, op]() { downloadFinished(op); });
+    QPushButton *button = hdr.device == krv::DEV_CONFIG ? ui->pushButtonGetSettings_2 : ui->pushButtonGetSeries_2;
+    showRunning(button, true);
+    connect(op, &LinkOperation::finished, this, [this, op, button]() {
+        showRunning(button, false);
+        downloadFinished(op);
+    });
 }
 
 void MainWindow::downloadFinished(LinkOperation *op)
@@ -158,7 +165,11 @@ void MainWindow::startUpload(const ipheader_t &hdr, const QByteArray &framePaylo
     m_link->setHost(m_ip_addr);
     LinkOperation *op = m_link->upload(hdr, framePayload);
     m_configUpload = op;
-    connect(op, &LinkOperation::finished, this, [this, op]() { uploadFinished(op); });
+    showRunning(ui->pushButtonSetSettings_2, true);
+    connect(op, &LinkOperation::finished, this, [this, op]() {
+        showRunning(ui->pushButtonSetSettings_2, false);
+        uploadFinished(op);
+    });
 }
 
 void MainWindow::uploadFinished(LinkOperation *op)
@@ -174,8 +185,10 @@ void MainWindow::uploadFinished(LinkOperation *op)
         m_ip_received = u.failure == DeviceLink::Failure::None;
     if (u.end == DeviceLink::UploadEnd::Complete && u.closingAnswered) {
         showUploadSent();
+        verifyUpload(std::exchange(m_uploadText, QByteArray()));
         return;
     }
+    m_uploadText.clear();
     // Anything short of the instrument's answer to the closing frame is no
     // success: the instrument stores the document only then.
     const QString text = u.failure == DeviceLink::Failure::Cancelled
@@ -190,6 +203,52 @@ void MainWindow::uploadFinished(LinkOperation *op)
         showLinkFailure(u.failure, op->host());
     else
         statusBar()->showMessage(text);
+}
+
+void MainWindow::verifyUpload(const QByteArray &sent)
+{
+    // The instrument has taken the document; reading it back shows whether
+    // it kept every value. The tab's fields are not touched.
+    ipheader_t hdr{};
+    krv::setRequest(hdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
+    LinkOperation *op = m_link->download(hdr, QByteArray());
+    connect(op, &LinkOperation::finished, this, [this, op, sent]() {
+        const DeviceLink::Download &d = op->downloadResult();
+        QString text;
+        if (d.end == DeviceLink::DownloadEnd::Complete) {
+            QString error;
+            QStringList differing = krv::configDifferences(sent, d.document, &error);
+            for (QString &caption : differing)
+                caption = tr(caption.toUtf8().constData());
+            if (!error.isEmpty())
+                text = tr("Konfiguration gesendet, Prüfung nicht möglich: ") + error;
+            else if (differing.isEmpty())
+                text = tr("Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.");
+            else
+                text = tr("Konfiguration gesendet, aber vask KRV meldet abweichende Werte: ")
+                       + krv::joinDifferences(differing);
+        } else {
+            const QString reason = d.failure == DeviceLink::Failure::Busy
+                                       ? tr("die Konfiguration wird gerade geladen.")
+                                   : d.end == DeviceLink::DownloadEnd::Empty
+                                       ? tr("vask KRV liefert keine Konfiguration.")
+                                       : tr("keine Verbindung zu %1.").arg(op->host());
+            text = tr("Konfiguration gesendet, Prüfung nicht möglich: ") + reason;
+        }
+        statusBar()->showMessage(text);
+        ui->plainTextConfig->setPlainText(text);
+    });
+}
+
+void MainWindow::showRunning(QPushButton *button, bool running)
+{
+    if (running) {
+        if (!m_buttonTexts.contains(button))
+            m_buttonTexts.insert(button, button->text());
+        button->setText(tr("Abbrechen"));
+    } else if (m_buttonTexts.contains(button)) {
+        button->setText(m_buttonTexts.take(button));
+    }
 }
 
 void MainWindow::readTcpData()
@@ -216,6 +275,8 @@ void MainWindow::readTcpData()
         std::memset(m_serialNumber, 0, sizeof m_serialNumber);
         std::memcpy(m_serialNumber, serial.constData(), size_t(serial.size()));
         ui->labelConnectOnOff->setPixmap(pixmapOn);
+        if (!m_startupPending)
+            ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
         statusBar()->showMessage(tr("IP ") + m_ip_addr + tr(" Verbindung hergestellt."));
         break;
     }
@@ -228,6 +289,10 @@ void MainWindow::readTcpData()
 
 void MainWindow::showLinkFailure(DeviceLink::Failure reason, const QString &host)
 {
+    if (reason == DeviceLink::Failure::BadAddress) {
+        statusBar()->showMessage(tr("Ungültige Adresse: %1").arg(host));
+        return;
+    }
     if (reason == DeviceLink::Failure::TooLarge) {
         const QString text = tr("Übertragung abgebrochen: das Dokument ist zu groß!");
         ui->label_status->setText(text);
@@ -272,7 +337,8 @@ int MainWindow::setPayloadFromJson(ipvalue v)
             KRV_DEBUG << "JSN: no file.";
             return 0;
         }
-        m_link->prepareUpload(QByteArray(text));
+        m_uploadText = QByteArray(text);
+        m_link->prepareUpload(m_uploadText);
         cJSON_free(text);
         const qint64 total = m_link->uploadTotal();
         KRV_DEBUG << "Json File ON size" << total;
@@ -313,8 +379,19 @@ void MainWindow::on_plainTextIp_textChanged()
         // Enter confirms the address: take it without the break and test it.
         // Requests still running keep the address they started with.
         m_ip_addr.remove(lineBreaks);
+        m_ip_addr = m_ip_addr.trimmed();
         ui->plainTextIp->setPlainText(m_ip_addr);
         ui->labelConnectOnOff->setPixmap(pixmapOff);
+        if (!krv::isValidInstrumentAddress(m_ip_addr)) {
+            statusBar()->showMessage(tr("Ungültige Adresse: %1").arg(m_ip_addr));
+            return;
+        }
+        // What the previous instrument said is no longer true of this one.
+        m_ip_received = false;
+        m_fwVersion.clear();
+        std::memset(m_serialNumber, 0, sizeof m_serialNumber);
+        ui->labelVersionKRV->clear();
+        ui->label_snbr->setText(QStringLiteral("?"));
         LinkOperation *serial = sendQuery(krv::CMD_SERIAL);
         connect(serial, &LinkOperation::finished, this, [this]() { sendQuery(krv::CMD_VERSION); });
     }
@@ -335,6 +412,11 @@ bool MainWindow::refuseWhileBusy(const QString &what)
 
 void MainWindow::on_pushButtonGetSettings_2_clicked()
 {
+    if (m_configDownload && !m_configDownload->isFinished()) {
+        // The button reads "Abbrechen" while its download runs.
+        m_configDownload->cancel();
+        return;
+    }
     if (m_link->downloadRunning(krv::DEV_CONFIG)) {
         refuseWhileBusy(tr("Das Laden der Konfiguration"));
         return;
@@ -351,8 +433,12 @@ void MainWindow::on_pushButtonSetSettings_2_clicked()
         ui->label_status->setText(tr("Bitte erst eine Konfiguration laden!"));
         return;
     }
+    if (m_configUpload && !m_configUpload->isFinished()) {
+        // The button reads "Abbrechen" while its upload runs.
+        m_configUpload->cancel();
+        return;
+    }
     if (m_link->uploadRunning()) {
-        // A second upload would interleave its blocks with the first.
         refuseWhileBusy(tr("Das Senden der Konfiguration"));
         return;
     }

@@ -44,17 +44,17 @@ void MainWindow::chooseImage(const QString &filter)
 
 void MainWindow::on_pushButtonFw1_clicked()
 {
-    chooseImage(QStringLiteral("Image Files (fw1*.bin)"));
+    chooseImage(tr("Image Files (fw1*.bin)"));
 }
 
 void MainWindow::on_pushButtonFw2_clicked()
 {
-    chooseImage(QStringLiteral("Image Files (fw2*.bin)"));
+    chooseImage(tr("Image Files (fw2*.bin)"));
 }
 
 void MainWindow::on_pushButtonLvgl_clicked()
 {
-    chooseImage(QStringLiteral("Image Files (lvg*.bin)"));
+    chooseImage(tr("Image Files (lvg*.bin)"));
 }
 
 bool MainWindow::openBinFile()
@@ -110,7 +110,7 @@ bool MainWindow::openFirmwareImage()
     const QString versionText = convertVersion(krv::versionFromBaseName(baseName));
     if (ok) {
         // The file's own name decides its slot, not the folders above it.
-        const krv::ImageNumber n = krv::imageNumberForPath(baseName.toUtf8());
+        const krv::ImageNumber n = krv::imageSlotForPath(fullPath);
         if (n != krv::IMAGE_NONE) {
             static const char *const kLogNames[3] = {"FW1 image ", "FW2 image ", "LVGL image "};
             QByteArray *names[3] = {&m_fileName_f1, &m_fileName_f2, &m_fileName_f3};
@@ -163,6 +163,8 @@ void MainWindow::setupFirmwareUpdate()
         ui->progressBarNet->setValue(100);
     });
     connect(m_firmware, &FirmwareUpdate::failed, this, &MainWindow::showFirmwareFailure);
+    connect(m_firmware, &FirmwareUpdate::busyChanged, this,
+            [this](bool busy) { showRunning(ui->pushButtonUpdate, busy); });
     connect(m_firmware, &FirmwareUpdate::unknownOpcode, this,
             [this]() { ui->label_status->setText(tr("OPCODE UNKNOWN!")); });
     connect(m_firmware, &FirmwareUpdate::restartVerdict, this, &MainWindow::showRestartVerdict);
@@ -184,13 +186,15 @@ FirmwareUpdate::ImageSet MainWindow::chosenImages() const
 
 void MainWindow::on_pushButtonUpdate_clicked()
 {
-    if (!ui->checkBoxUpdateLoaded->isChecked())
-        return;
-    if (m_firmware->busy() && m_firmware->stage() < 3) {
-        // A second press would abandon the image being written.
-        refuseWhileBusy(tr("Das Firmware-Update"));
+    if (m_firmware->busy()) {
+        // The button reads "Abbrechen" while the update runs: a write is
+        // stopped and told to the instrument; in the restart watch the
+        // press ends the wait and the next one starts with image 1.
+        m_firmware->cancel();
         return;
     }
+    if (!ui->checkBoxUpdateLoaded->isChecked())
+        return;
     if (m_binStatus != 7) {
         stopUpdate(false);
         ui->label_status->setText(tr("Update Files müssen erst geladen werden."));

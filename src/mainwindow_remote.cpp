@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTcpSocket>
 
+#include "preferences.h"
 #include "protocol.h"
 #include "pushreceiver.h"
 #include "seriesexport.h"
@@ -22,8 +23,14 @@ void MainWindow::setupPushServer()
     m_push = new PushServer(this);
     m_push->setExportInfoSource([this]() { return seriesExportInfo(); });
     // Queued: the window reacts once the socket handler has returned.
-    connect(m_push, &PushServer::textShown, this,
-            [this](const QString &text) { ui->textEdit->append(text.toHtmlEscaped()); }, Qt::QueuedConnection);
+    // What the instrument says is shown as plain text, in the operator's words.
+    connect(m_push, &PushServer::textShown, this, [this](const QString &text) {
+        const qint64 announced = krv::announcedLength(text.toUtf8());
+        const QString line = text.startsWith(QLatin1String("serie len"))
+                                 ? tr("Serie angekündigt: %1 Bytes").arg(announced)
+                                 : tr("vask KRV meldet sich: %1").arg(text);
+        ui->textEdit->append(line.toHtmlEscaped());
+    }, Qt::QueuedConnection);
     connect(m_push, &PushServer::pingAnswered, this,
             [this]() { ui->textEdit->append(tr(".ping ok.")); }, Qt::QueuedConnection);
     connect(m_push, &PushServer::seriesRefused, this, [this](qint64 len) {
@@ -56,6 +63,9 @@ void MainWindow::on_pushButtonSetRemote_clicked()
     }
 
     // Every pushed series must land somewhere: no folder, no remote mode.
+    // The default folder is made on first use.
+    if (!put_filePath.isEmpty() && put_filePath == krv::defaultRemoteFolder())
+        QDir().mkpath(put_filePath);
     const QFileInfo folder(put_filePath);
     if (put_filePath.isEmpty() || !folder.isDir() || !folder.isWritable()) {
         m_remote = false;

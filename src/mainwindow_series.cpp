@@ -103,6 +103,11 @@ void MainWindow::on_pushButtonGetSeries_3_clicked()
 
 void MainWindow::on_pushButtonGetSeries_2_clicked()
 {
+    if (m_seriesDownload && !m_seriesDownload->isFinished()) {
+        // The button reads "Abbrechen" while its download runs.
+        m_seriesDownload->cancel();
+        return;
+    }
     if (m_link->downloadRunning(krv::DEV_SERIES)) {
         refuseWhileBusy(tr("Das Laden der Serien"));
         return;

@@ -179,6 +179,8 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     readSettings();
     ui->label_path->setText(put_filePath);
 
+    watchConfigEdits();
+
     // 18. build stamp
     statusBar()->showMessage(tr("KRV_PC_Tool version ") + kBuildDate + QLatin1Char(' ') + kBuildTime);
 

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "address.h"
+
 DeviceLink::DeviceLink(const DeviceLinkSettings &settings, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
@@ -151,6 +153,12 @@ void LinkOperation::begin()
     }
     if (m_cancelRequested) {
         finish(DeviceLink::Failure::Cancelled);
+        return;
+    }
+    // Text that is no address never reaches a resolver or the network.
+    if (!krv::isValidInstrumentAddress(m_host)) {
+        emit m_link->failed(DeviceLink::Failure::BadAddress);
+        finish(DeviceLink::Failure::BadAddress);
         return;
     }
     if (m_kind == Kind::Download && m_first.device != krv::DEV_CONFIG && m_first.device != krv::DEV_SERIES) {

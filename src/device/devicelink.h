@@ -54,7 +54,8 @@ public:
         TooLarge,       // a download grew past its document limit
         Busy,           // a transfer of the same kind is already running
         Cancelled,      // stopped by the user at a block boundary
-        Stalled         // a download kept sending empty blocks
+        Stalled,        // a download kept sending empty blocks
+        BadAddress      // the host is neither an IPv4 address nor a host name: nothing sent
     };
     Q_ENUM(Failure)
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include "address.h"
 #include "devicelink.h"
 
 // Lines written for each block go through their own category: switched off,
@@ -76,12 +77,22 @@ void FirmwareUpdate::press(const ImageSet &set, const QString &host)
     if (stage >= 3) {
         // Ends the wait for the restart; the next press starts with image 1.
         m_binUpdate = 0;
+        reportBusy();
         return;
     }
     m_set = set;
     m_host = host.trimmed();
     tftpServer.clear();
     startUpdate(stage + 1);
+    reportBusy();
+}
+
+void FirmwareUpdate::reportBusy()
+{
+    if (busy() != m_wasBusy) {
+        m_wasBusy = busy();
+        emit busyChanged(m_wasBusy);
+    }
 }
 
 void FirmwareUpdate::reset()
@@ -99,9 +110,11 @@ void FirmwareUpdate::cancel()
     if (m_binUpdate >= 3) {
         stopUpdate();
         m_binUpdate = 0;
+        reportBusy();
         return;
     }
     stopUpdate();
+    reportBusy();
     emit failed(Failure::Cancelled, image, name, 0, QString());
 }
 
@@ -132,6 +145,7 @@ void FirmwareUpdate::fail(Failure failure, int image, quint16 code, const QStrin
 {
     const QString name = QString::fromLatin1(m_Name);
     stopUpdate();
+    reportBusy();
     emit failed(failure, image, name, code, message);
 }
 
@@ -149,6 +163,10 @@ void FirmwareUpdate::startUpdate(int image)
     if (literal.setAddress(m_host)) {
         tftpServer = literal;
         startImage(image);
+        return;
+    }
+    if (!krv::isValidInstrumentAddress(m_host)) {
+        fail(Failure::NoAddress, image);
         return;
     }
     m_resolving = true;
@@ -272,6 +290,7 @@ void FirmwareUpdate::tick()
                 put_running_flag = false;
                 put_finished_flag = false;
                 m_binUpdate = 0;
+                reportBusy();
                 emit restartVerdict(m_reportedVersion == expected ? Verdict::Succeeded : Verdict::WrongVersion,
                                     m_reportedVersion, expected);
                 break;
@@ -282,6 +301,7 @@ void FirmwareUpdate::tick()
                 m_binUpdate = 0;
                 if (m_versionQuery)
                     m_versionQuery->cancel();
+                reportBusy();
                 emit restartVerdict(Verdict::NoAnswer, 0, expected);
                 break;
             }

@@ -103,6 +103,8 @@ signals:
     void restartWatchStarted();
     // The watch ended: what the instrument reported after its restart.
     void restartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expected);
+    // busy() changed: an update began or has ended.
+    void busyChanged(bool busy);
 
 private:
     void startImage(int image);
@@ -110,6 +112,8 @@ private:
     void handleStep(const krv::TftpStep &step);
     void askVersion();
     krv::TftpPeer peerOf(const QHostAddress &address, quint16 port);
+    void reportBusy();
+    bool m_wasBusy = false;
 
     DeviceLink *m_link;
     const FirmwareSettings m_settings;

@@ -15,7 +15,6 @@
 namespace {
 // How long a closing connection may take to hand over "off" before it is cut.
 constexpr int kCloseBoundMs = 3000;
-constexpr qint64 kStrangerLogIntervalMs = 60000;
 } // namespace
 
 PushServer::PushServer(QObject *parent)
@@ -110,14 +109,11 @@ void PushServer::acceptPending()
             socket->abort();
             socket->deleteLater();
             // One line per address and minute: a flood must not flood the log.
-            Refusals &r = m_refusals[shown.toString()];
-            ++r.count;
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (r.toldAtMs == 0 || now - r.toldAtMs >= kStrangerLogIntervalMs) {
-                const int refused = r.count;
-                r = Refusals{now, 0};
-                emit strangerRefused(shown, refused);
-            }
+            if (!m_clock.isValid())
+                m_clock.start();
+            const krv::StrangerLog::Verdict v = m_strangers.refused(shown.toString(), m_clock.elapsed());
+            if (v.logNow)
+                emit strangerRefused(shown, v.count);
             continue;
         }
         adopt(socket);

@@ -9,7 +9,7 @@
 // returned.
 
 #include <QByteArray>
-#include <QHash>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QSet>
@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "pushreceiver.h"
+#include "strangerlog.h"
 #include "seriesexport.h"
 
 class QTcpServer;
@@ -88,11 +89,8 @@ private:
     QHostAddress m_instrument;
     QString m_folder;
     std::function<krv::SeriesExportInfo()> m_infoSource;
-    struct Refusals {
-        qint64 toldAtMs = 0;
-        int count = 0;
-    };
-    QHash<QString, Refusals> m_refusals;
+    krv::StrangerLog m_strangers;
+    QElapsedTimer m_clock;
     QSet<QTcpSocket *> m_connections;
     QTcpSocket *m_current = nullptr;
     krv::PushReceiverState m_state;
