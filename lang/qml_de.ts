@@ -769,14 +769,6 @@ Version:</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>an</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>aus</translation>
-    </message>
-    <message>
         <source>Server ist bereit.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -853,14 +845,6 @@ Version:</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
-        <translation>   Empfangen --- Block : %d --- Bytes : %d    </translation>
-    </message>
-    <message>
-        <source>File Übertragung komplett</source>
-        <translation>Datei Übertragung komplett</translation>
-    </message>
-    <message>
         <source>file %d --- SendBytes : %d ---</source>
         <translation>Datei %d --- gesendet : %d Bytes ---</translation>
     </message>
@@ -873,16 +857,8 @@ Version:</translation>
         <translation>Datei Übertragung %d komplett</translation>
     </message>
     <message>
-        <source>OPCODE ERROR! Please check you filename!</source>
-        <translation>OPCODE-Fehler! Bitte Dateinamen prüfen!</translation>
-    </message>
-    <message>
         <source>OPCODE UNKNOWN!</source>
         <translation>OPCODE unbekannt!</translation>
-    </message>
-    <message>
-        <source>KRV is rebooted</source>
-        <translation>vask KRV wird neu gestartet.</translation>
     </message>
     <message>
         <source>Wähle ein PDF</source>
@@ -961,10 +937,6 @@ Version:</translation>
         <translation>%1 NICHT gespeichert: %2</translation>
     </message>
     <message>
-        <source>Fernzugang nicht möglich: Port 3232 ist belegt.</source>
-        <translation>Fernzugang nicht möglich: Port 3232 ist belegt.</translation>
-    </message>
-    <message>
         <source>Ungültige Adresse: %1</source>
         <translation>Ungültige Adresse: %1</translation>
     </message>
@@ -1003,6 +975,97 @@ Version:</translation>
     <message>
         <source>&lt;no recent files&gt;</source>
         <translation>&lt;keine zuletzt geöffneten Dateien&gt;</translation>
+    </message>
+    <message>
+        <source>das Dokument ist keine Konfiguration.</source>
+        <translation>das Dokument ist keine Konfiguration.</translation>
+    </message>
+    <message>
+        <source>die Konfiguration wird gerade geladen.</source>
+        <translation>die Konfiguration wird gerade geladen.</translation>
+    </message>
+    <message>
+        <source>vask KRV liefert keine Konfiguration.</source>
+        <translation>vask KRV liefert keine Konfiguration.</translation>
+    </message>
+    <message>
+        <source>keine Verbindung zu %1.</source>
+        <translation>keine Verbindung zu %1.</translation>
+    </message>
+    <message>
+        <source>%1 läuft noch: bitte warten, bis es beendet ist.</source>
+        <translation>%1 läuft noch: bitte warten, bis es beendet ist.</translation>
+    </message>
+    <message>
+        <source>Das Laden der Konfiguration</source>
+        <translation>Das Laden der Konfiguration</translation>
+    </message>
+    <message>
+        <source>Das Senden der Konfiguration</source>
+        <translation>Das Senden der Konfiguration</translation>
+    </message>
+    <message>
+        <source>Adresse %1 nicht gefunden: Update nicht gestartet.</source>
+        <translation>Adresse %1 nicht gefunden: Update nicht gestartet.</translation>
+    </message>
+    <message>
+        <source>the file does not exist or cannot be read</source>
+        <translation>die Datei fehlt oder ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>the file is not a PDF document or it is damaged</source>
+        <translation>die Datei ist kein PDF-Dokument oder beschädigt</translation>
+    </message>
+    <message>
+        <source>the document is protected by a password</source>
+        <translation>das Dokument ist durch ein Passwort geschützt</translation>
+    </message>
+    <message>
+        <source>the protection of the document is not supported</source>
+        <translation>der Schutz des Dokuments wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>the document could not be read</source>
+        <translation>das Dokument konnte nicht gelesen werden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hit(s)</source>
+        <translation>
+            <numerusform>%n Treffer</numerusform>
+            <numerusform>%n Treffer</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2</source>
+        <translation>%1 konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source> %1 Verbindungen abgelehnt.</source>
+        <translation> %1 Verbindungen abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Das Firmware-Update</source>
+        <translation>Das Firmware-Update</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht möglich: Port %1 ist belegt.</source>
+        <translation>Fernzugang nicht möglich: Port %1 ist belegt.</translation>
+    </message>
+    <message>
+        <source> Adresse des PC: %1</source>
+        <translation> Adresse des PC: %1</translation>
+    </message>
+    <message>
+        <source>Das Laden der Serien</source>
+        <translation>Das Laden der Serien</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV nicht gelöscht: unerwartete Antwort.</source>
+        <translation>Serien auf vask KRV nicht gelöscht: unerwartete Antwort.</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV nicht gelöscht: </source>
+        <translation>Serien auf vask KRV nicht gelöscht: </translation>
     </message>
 </context>
 <context>

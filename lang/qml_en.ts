@@ -769,14 +769,6 @@ Version:</translation>
         <translation>Series not loaded: the document is too large.</translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>on</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>off</translation>
-    </message>
-    <message>
         <source>Server ist bereit.</source>
         <translation>Server is ready.</translation>
     </message>
@@ -853,14 +845,6 @@ Version:</translation>
         <translation>Error during transfer, please repeat.</translation>
     </message>
     <message>
-        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
-        <translation>   Get --- Block : %d --- RecvBytes : %d    </translation>
-    </message>
-    <message>
-        <source>File Übertragung komplett</source>
-        <translation>File transfer complete</translation>
-    </message>
-    <message>
         <source>file %d --- SendBytes : %d ---</source>
         <translation>file %d --- SendBytes : %d ---</translation>
     </message>
@@ -873,16 +857,8 @@ Version:</translation>
         <translation>File transfer %d complete</translation>
     </message>
     <message>
-        <source>OPCODE ERROR! Please check you filename!</source>
-        <translation>OPCODE ERROR! Please check your file name!</translation>
-    </message>
-    <message>
         <source>OPCODE UNKNOWN!</source>
         <translation>OPCODE UNKNOWN!</translation>
-    </message>
-    <message>
-        <source>KRV is rebooted</source>
-        <translation>KRV has restarted.</translation>
     </message>
     <message>
         <source>Wähle ein PDF</source>
@@ -961,10 +937,6 @@ Version:</translation>
         <translation>%1 NOT saved: %2</translation>
     </message>
     <message>
-        <source>Fernzugang nicht möglich: Port 3232 ist belegt.</source>
-        <translation>Remote access not possible: port 3232 is in use.</translation>
-    </message>
-    <message>
         <source>Ungültige Adresse: %1</source>
         <translation>Invalid address: %1</translation>
     </message>
@@ -1003,6 +975,97 @@ Version:</translation>
     <message>
         <source>&lt;no recent files&gt;</source>
         <translation>&lt;no recent files&gt;</translation>
+    </message>
+    <message>
+        <source>das Dokument ist keine Konfiguration.</source>
+        <translation>the document is not a configuration.</translation>
+    </message>
+    <message>
+        <source>die Konfiguration wird gerade geladen.</source>
+        <translation>the configuration is being downloaded.</translation>
+    </message>
+    <message>
+        <source>vask KRV liefert keine Konfiguration.</source>
+        <translation>vask KRV delivers no configuration.</translation>
+    </message>
+    <message>
+        <source>keine Verbindung zu %1.</source>
+        <translation>no connection to %1.</translation>
+    </message>
+    <message>
+        <source>%1 läuft noch: bitte warten, bis es beendet ist.</source>
+        <translation>%1 is still running: please wait until it has ended.</translation>
+    </message>
+    <message>
+        <source>Das Laden der Konfiguration</source>
+        <translation>Downloading the configuration</translation>
+    </message>
+    <message>
+        <source>Das Senden der Konfiguration</source>
+        <translation>Sending the configuration</translation>
+    </message>
+    <message>
+        <source>Adresse %1 nicht gefunden: Update nicht gestartet.</source>
+        <translation>Address %1 not found: update not started.</translation>
+    </message>
+    <message>
+        <source>the file does not exist or cannot be read</source>
+        <translation>the file does not exist or cannot be read</translation>
+    </message>
+    <message>
+        <source>the file is not a PDF document or it is damaged</source>
+        <translation>the file is not a PDF document or it is damaged</translation>
+    </message>
+    <message>
+        <source>the document is protected by a password</source>
+        <translation>the document is protected by a password</translation>
+    </message>
+    <message>
+        <source>the protection of the document is not supported</source>
+        <translation>the protection of the document is not supported</translation>
+    </message>
+    <message>
+        <source>the document could not be read</source>
+        <translation>the document could not be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hit(s)</source>
+        <translation>
+            <numerusform>%n hit</numerusform>
+            <numerusform>%n hits</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2</source>
+        <translation>%1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source> %1 Verbindungen abgelehnt.</source>
+        <translation> %1 connections refused.</translation>
+    </message>
+    <message>
+        <source>Das Firmware-Update</source>
+        <translation>The firmware update</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht möglich: Port %1 ist belegt.</source>
+        <translation>Remote access not possible: port %1 is in use.</translation>
+    </message>
+    <message>
+        <source> Adresse des PC: %1</source>
+        <translation> Address of the PC: %1</translation>
+    </message>
+    <message>
+        <source>Das Laden der Serien</source>
+        <translation>Downloading the series</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV nicht gelöscht: unerwartete Antwort.</source>
+        <translation>Series not deleted on vask KRV: unexpected answer.</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV nicht gelöscht: </source>
+        <translation>Series not deleted on vask KRV: </translation>
     </message>
 </context>
 <context>

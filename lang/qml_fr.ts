@@ -769,14 +769,6 @@ Version :</translation>
         <translation>Séries non chargées : le document est trop volumineux.</translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>activé</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>désactivé</translation>
-    </message>
-    <message>
         <source>Server ist bereit.</source>
         <translation>Le serveur est prêt.</translation>
     </message>
@@ -853,14 +845,6 @@ Version :</translation>
         <translation>Erreur de transmission, veuillez réessayer.</translation>
     </message>
     <message>
-        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
-        <translation>   Reçu --- Bloc : %d --- Octets reçus : %d    </translation>
-    </message>
-    <message>
-        <source>File Übertragung komplett</source>
-        <translation>Transfert du fichier terminé</translation>
-    </message>
-    <message>
         <source>file %d --- SendBytes : %d ---</source>
         <translation>fichier %d --- octets envoyés : %d ---</translation>
     </message>
@@ -873,16 +857,8 @@ Version :</translation>
         <translation>Transfert du fichier %d terminé</translation>
     </message>
     <message>
-        <source>OPCODE ERROR! Please check you filename!</source>
-        <translation>ERREUR D&apos;OPCODE ! Veuillez vérifier le nom du fichier !</translation>
-    </message>
-    <message>
         <source>OPCODE UNKNOWN!</source>
         <translation>OPCODE INCONNU !</translation>
-    </message>
-    <message>
-        <source>KRV is rebooted</source>
-        <translation>Le KRV a redémarré.</translation>
     </message>
     <message>
         <source>Wähle ein PDF</source>
@@ -961,10 +937,6 @@ Version :</translation>
         <translation>%1 NON enregistré : %2</translation>
     </message>
     <message>
-        <source>Fernzugang nicht möglich: Port 3232 ist belegt.</source>
-        <translation>Accès à distance impossible : le port 3232 est occupé.</translation>
-    </message>
-    <message>
         <source>Ungültige Adresse: %1</source>
         <translation>Adresse non valide : %1</translation>
     </message>
@@ -1003,6 +975,97 @@ Version :</translation>
     <message>
         <source>&lt;no recent files&gt;</source>
         <translation>&lt;aucun fichier récent&gt;</translation>
+    </message>
+    <message>
+        <source>das Dokument ist keine Konfiguration.</source>
+        <translation>le document n'est pas une configuration.</translation>
+    </message>
+    <message>
+        <source>die Konfiguration wird gerade geladen.</source>
+        <translation>la configuration est en cours de chargement.</translation>
+    </message>
+    <message>
+        <source>vask KRV liefert keine Konfiguration.</source>
+        <translation>vask KRV ne fournit aucune configuration.</translation>
+    </message>
+    <message>
+        <source>keine Verbindung zu %1.</source>
+        <translation>pas de connexion avec %1.</translation>
+    </message>
+    <message>
+        <source>%1 läuft noch: bitte warten, bis es beendet ist.</source>
+        <translation>%1 est encore en cours : veuillez attendre qu'il soit terminé.</translation>
+    </message>
+    <message>
+        <source>Das Laden der Konfiguration</source>
+        <translation>Le chargement de la configuration</translation>
+    </message>
+    <message>
+        <source>Das Senden der Konfiguration</source>
+        <translation>L'envoi de la configuration</translation>
+    </message>
+    <message>
+        <source>Adresse %1 nicht gefunden: Update nicht gestartet.</source>
+        <translation>Adresse %1 introuvable : mise à jour non démarrée.</translation>
+    </message>
+    <message>
+        <source>the file does not exist or cannot be read</source>
+        <translation>le fichier n'existe pas ou ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>the file is not a PDF document or it is damaged</source>
+        <translation>le fichier n'est pas un document PDF ou il est endommagé</translation>
+    </message>
+    <message>
+        <source>the document is protected by a password</source>
+        <translation>le document est protégé par un mot de passe</translation>
+    </message>
+    <message>
+        <source>the protection of the document is not supported</source>
+        <translation>la protection du document n'est pas prise en charge</translation>
+    </message>
+    <message>
+        <source>the document could not be read</source>
+        <translation>le document n'a pas pu être lu</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hit(s)</source>
+        <translation>
+            <numerusform>%n résultat</numerusform>
+            <numerusform>%n résultats</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2</source>
+        <translation>%1 n'a pas pu être ouvert : %2</translation>
+    </message>
+    <message>
+        <source> %1 Verbindungen abgelehnt.</source>
+        <translation> %1 connexions refusées.</translation>
+    </message>
+    <message>
+        <source>Das Firmware-Update</source>
+        <translation>La mise à jour du micrologiciel</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht möglich: Port %1 ist belegt.</source>
+        <translation>Accès à distance impossible : le port %1 est occupé.</translation>
+    </message>
+    <message>
+        <source> Adresse des PC: %1</source>
+        <translation> Adresse du PC : %1</translation>
+    </message>
+    <message>
+        <source>Das Laden der Serien</source>
+        <translation>Le chargement des séries</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV nicht gelöscht: unerwartete Antwort.</source>
+        <translation>Séries non supprimées sur vask KRV : réponse inattendue.</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV nicht gelöscht: </source>
+        <translation>Séries non supprimées sur vask KRV : </translation>
     </message>
 </context>
 <context>

@@ -769,14 +769,6 @@ Versione:</translation>
         <translation>Serie non caricate: il documento è troppo grande.</translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>attivo</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>disattivo</translation>
-    </message>
-    <message>
         <source>Server ist bereit.</source>
         <translation>Il server è pronto.</translation>
     </message>
@@ -853,14 +845,6 @@ Versione:</translation>
         <translation>Errore durante la trasmissione, ripetere.</translation>
     </message>
     <message>
-        <source>   Get --- Block : %d --- RecvBytes : %d    </source>
-        <translation>   Ricevuto --- Blocco : %d --- Byte ricevuti : %d    </translation>
-    </message>
-    <message>
-        <source>File Übertragung komplett</source>
-        <translation>Trasferimento file completato</translation>
-    </message>
-    <message>
         <source>file %d --- SendBytes : %d ---</source>
         <translation>file %d --- byte inviati : %d ---</translation>
     </message>
@@ -873,16 +857,8 @@ Versione:</translation>
         <translation>Trasferimento file %d completato</translation>
     </message>
     <message>
-        <source>OPCODE ERROR! Please check you filename!</source>
-        <translation>ERRORE OPCODE! Controllare il nome del file!</translation>
-    </message>
-    <message>
         <source>OPCODE UNKNOWN!</source>
         <translation>OPCODE SCONOSCIUTO!</translation>
-    </message>
-    <message>
-        <source>KRV is rebooted</source>
-        <translation>Il KRV è stato riavviato.</translation>
     </message>
     <message>
         <source>Wähle ein PDF</source>
@@ -961,10 +937,6 @@ Versione:</translation>
         <translation>%1 NON salvato: %2</translation>
     </message>
     <message>
-        <source>Fernzugang nicht möglich: Port 3232 ist belegt.</source>
-        <translation>Accesso remoto non possibile: la porta 3232 è occupata.</translation>
-    </message>
-    <message>
         <source>Ungültige Adresse: %1</source>
         <translation>Indirizzo non valido: %1</translation>
     </message>
@@ -1003,6 +975,97 @@ Versione:</translation>
     <message>
         <source>&lt;no recent files&gt;</source>
         <translation>&lt;nessun file recente&gt;</translation>
+    </message>
+    <message>
+        <source>das Dokument ist keine Konfiguration.</source>
+        <translation>il documento non è una configurazione.</translation>
+    </message>
+    <message>
+        <source>die Konfiguration wird gerade geladen.</source>
+        <translation>la configurazione è in fase di caricamento.</translation>
+    </message>
+    <message>
+        <source>vask KRV liefert keine Konfiguration.</source>
+        <translation>vask KRV non fornisce alcuna configurazione.</translation>
+    </message>
+    <message>
+        <source>keine Verbindung zu %1.</source>
+        <translation>nessuna connessione con %1.</translation>
+    </message>
+    <message>
+        <source>%1 läuft noch: bitte warten, bis es beendet ist.</source>
+        <translation>%1 è ancora in corso: attendere che sia terminato.</translation>
+    </message>
+    <message>
+        <source>Das Laden der Konfiguration</source>
+        <translation>Il caricamento della configurazione</translation>
+    </message>
+    <message>
+        <source>Das Senden der Konfiguration</source>
+        <translation>L'invio della configurazione</translation>
+    </message>
+    <message>
+        <source>Adresse %1 nicht gefunden: Update nicht gestartet.</source>
+        <translation>Indirizzo %1 non trovato: aggiornamento non avviato.</translation>
+    </message>
+    <message>
+        <source>the file does not exist or cannot be read</source>
+        <translation>il file non esiste o non può essere letto</translation>
+    </message>
+    <message>
+        <source>the file is not a PDF document or it is damaged</source>
+        <translation>il file non è un documento PDF o è danneggiato</translation>
+    </message>
+    <message>
+        <source>the document is protected by a password</source>
+        <translation>il documento è protetto da una password</translation>
+    </message>
+    <message>
+        <source>the protection of the document is not supported</source>
+        <translation>la protezione del documento non è supportata</translation>
+    </message>
+    <message>
+        <source>the document could not be read</source>
+        <translation>il documento non ha potuto essere letto</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hit(s)</source>
+        <translation>
+            <numerusform>%n risultato</numerusform>
+            <numerusform>%n risultati</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2</source>
+        <translation>%1 non ha potuto essere aperto: %2</translation>
+    </message>
+    <message>
+        <source> %1 Verbindungen abgelehnt.</source>
+        <translation> %1 connessioni rifiutate.</translation>
+    </message>
+    <message>
+        <source>Das Firmware-Update</source>
+        <translation>L'aggiornamento del firmware</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht möglich: Port %1 ist belegt.</source>
+        <translation>Accesso remoto impossibile: la porta %1 è occupata.</translation>
+    </message>
+    <message>
+        <source> Adresse des PC: %1</source>
+        <translation> Indirizzo del PC: %1</translation>
+    </message>
+    <message>
+        <source>Das Laden der Serien</source>
+        <translation>Il caricamento delle serie</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV nicht gelöscht: unerwartete Antwort.</source>
+        <translation>Serie non cancellate su vask KRV: risposta inattesa.</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV nicht gelöscht: </source>
+        <translation>Serie non cancellate su vask KRV: </translation>
     </message>
 </context>
 <context>

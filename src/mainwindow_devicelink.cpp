@@ -221,7 +221,8 @@ void MainWindow::verifyUpload(const QByteArray &sent)
             for (QString &caption : differing)
                 caption = tr(caption.toUtf8().constData());
             if (!error.isEmpty())
-                text = tr("Konfiguration gesendet, Prüfung nicht möglich: ") + error;
+                text = tr("Konfiguration gesendet, Prüfung nicht möglich: ")
+                       + tr("das Dokument ist keine Konfiguration.");
             else if (differing.isEmpty())
                 text = tr("Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.");
             else

@@ -111,6 +111,19 @@ QPdfDocument *loadPdf(const QString &path, QObject *parent, QPdfDocument::Error 
     *why = error;
     return nullptr;
 }
+// The manual of the chosen language: the German one for the German window,
+// the English one for every other language, and where that is missing the
+// German one still beats an empty viewer.
+QUrl manualOfLanguage(const QUrl &location)
+{
+    const QString wanted = manualFileName(currentLanguage());
+    if (location == QUrl(QStringLiteral("file:Help.pdf")) && wanted != QLatin1String("Help.pdf")) {
+        const QUrl translated = krvhelp::locateManual(QUrl(QStringLiteral("file:") + wanted));
+        if (translated.isLocalFile() && QFileInfo(translated.toLocalFile()).isFile())
+            return translated;
+    }
+    return location;
+}
 } // namespace
 
 void MainWindow::setupHelpViewer()
@@ -118,7 +131,7 @@ void MainWindow::setupHelpViewer()
     // Only what costs nothing happens here; the document, its models and the
     // manual follow when the help tab is first shown (ensureHelpViewer).
     // Where the manual will be read from is logged now, at start.
-    qDebug() << "Help file located" << krvhelp::locateManual(m_pdfFileUrl);
+    qDebug() << "Help file located" << krvhelp::locateManual(manualOfLanguage(m_pdfFileUrl));
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
         if (ui->tabWidget->widget(index) == ui->tab_help)
             ensureHelpViewer();
@@ -217,18 +230,9 @@ void MainWindow::openHelpDocument(const QUrl &location)
 {
     // "file:Help.pdf" names the manual relative to the working directory, which
     // is rarely the tool's own folder: look beside the executable and in the
-    // installed data folder too. The German manual is for the German window;
-    // every other language reads the English one, and where that is missing
-    // the German one still beats an empty viewer.
+    // installed data folder too, in the chosen language.
     ensureHelpViewer();
-    QUrl wantedManual = location;
-    const QString wanted = manualFileName(currentLanguage());
-    if (location == QUrl(QStringLiteral("file:Help.pdf")) && wanted != QLatin1String("Help.pdf")) {
-        const QUrl translated = krvhelp::locateManual(QUrl(QStringLiteral("file:") + wanted));
-        if (translated.isLocalFile() && QFileInfo(translated.toLocalFile()).isFile())
-            wantedManual = translated;
-    }
-    const QUrl manual = krvhelp::locateManual(wantedManual);
+    const QUrl manual = krvhelp::locateManual(manualOfLanguage(location));
     if (!manual.isLocalFile()) {
         open(manual);
         return;

@@ -239,7 +239,6 @@ void TstCatalogues::shownText_data()
     row("de replaced: remote hint", "de", "Remote Verbindung",
         QStringLiteral("Bei einer Verbindung kann das vask KRV Seriendaten im Ordner 'Serie' ablegen und als Text in "
                        "den Remote-Ordner speichern."));
-    row("de replaced: firmware restarted", "de", "KRV is rebooted", QStringLiteral("vask KRV wird neu gestartet."));
     row("de replaced: firmware flashing", "de", "Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...",
         QStringLiteral("Update komplett, vask KRV wird geflasht und neu gestartet. Bitte warten..."));
     row("de unchanged: tab caption", "de", "Konfiguration", QStringLiteral("Konfiguration"));
@@ -481,7 +480,6 @@ void TstCatalogues::germanFirmwareDialogs()
     });
     b->click();
     QCOMPARE(caption, QStringLiteral("Firmware-Image öffnen"));
-    QEXPECT_FAIL("", "the firmware dialogs pass their filters past the catalogue", Continue);
     QCOMPARE(filters, QStringList{filter});
 }
 

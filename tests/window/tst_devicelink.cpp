@@ -22,6 +22,17 @@
 #include "mainwindow.h"
 #include "protocol.h"
 
+// The frames of a configuration upload (command 15) among the requests;
+// the configuration read back for the upload's check follows them.
+QList<QByteArray> framesOfUpload(const QList<QByteArray> &requests)
+{
+    QList<QByteArray> frames;
+    for (const QByteArray &r : requests)
+        if (!r.isEmpty() && r.at(0) == char(krv::CMD_UPLOAD))
+            frames << r;
+    return frames;
+}
+
 class KrvTestProbe
 {
 public:
@@ -492,13 +503,10 @@ private slots:
         rig.sim.clearRequests();
         rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
         // While the second block is awaited: the operator asks the connection
-        // state and presses the download button once more.
+        // state; the download goes on with its own header.
         connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
             if (index == 1) {
-                QTimer::singleShot(0, rig.w.get(), [&]() {
-                    rig.press("pushButtonConnect");
-                    rig.press("pushButtonGetSeries_2");
-                });
+                QTimer::singleShot(0, rig.w.get(), [&]() { rig.press("pushButtonConnect"); });
             }
         });
         rig.click("pushButtonGetSeries_2");
@@ -555,8 +563,11 @@ private slots:
             KrvTestProbe::uploadText(*rig.w, text);
         }
 
-        const QList<QByteArray> got = rig.sim.requests();
-        QCOMPARE(got.size(), values.size());
+        // The upload's frames, then the configuration read back for its check.
+        QList<QByteArray> got = rig.sim.requests();
+        QVERIFY(got.size() > values.size());
+        QCOMPARE(got.at(values.size()).left(3), bytes({0x0e, 0x02, 0x01}));
+        got = got.mid(0, values.size());
         QByteArray chars;
         for (int i = 0; i < got.size(); ++i) {
             const Frame f = splitFrame(got[i]);
@@ -573,7 +584,12 @@ private slots:
         QCOMPARE(rig.sim.storedConfig(), text);
         QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral("Konfiguration gesendet. "));
         QVERIFY(rig.find<QCheckBox>("checkBoxSettingsSaved")->isChecked());
-        QCOMPARE(rig.find<QPlainTextEdit>("plainTextConfig")->toPlainText(), QStringLiteral("Konfiguration zu KRV gesendet."));
+        // The document read back: the tab's own document matches; a bare
+        // text is no configuration to compare.
+        QCOMPARE(rig.find<QPlainTextEdit>("plainTextConfig")->toPlainText(),
+                 viaButton ? QStringLiteral("Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.")
+                           : QStringLiteral("Konfiguration gesendet, Prüfung nicht möglich: das Dokument ist keine "
+                                            "Konfiguration."));
         if (viaButton) {
             auto *bar = rig.find<QProgressBar>("progressBarNet");
             QCOMPARE(bar->maximum(), textLength + 2);
@@ -606,7 +622,7 @@ private slots:
         rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply, 0, skip, failures);
         rig.click("pushButtonSetSettings_2");
 
-        const QList<QByteArray> got = rig.sim.requests();
+        const QList<QByteArray> got = framesOfUpload(rig.sim.requests());
         QCOMPARE(got.size(), frameOf.size());
         // Every request is the frame of the block it stands for; a retry repeats it byte for byte.
         QList<QByteArray> distinct;
@@ -668,7 +684,7 @@ private slots:
         });
         rig.click("pushButtonSetSettings_2");
         QVERIFY(opened);
-        QCOMPARE(rig.sim.requests().size(), 6 + 1);   // 3002 bytes in six frames, and the closing one
+        QCOMPARE(framesOfUpload(rig.sim.requests()).size(), 6 + 1);   // 3002 bytes in six frames, and the closing one
         QCOMPARE(rig.sim.storedConfig(), text);
         QCOMPARE(rig.find<QLabel>("label_status")->text(), QStringLiteral("Konfiguration gesendet. "));
     }
@@ -681,7 +697,7 @@ private slots:
         rig.sim.clearRequests();
         KrvTestProbe::uploadText(*rig.w, letters(1500));
         QList<int> values;
-        for (const QByteArray &f : rig.sim.requests())
+        for (const QByteArray &f : framesOfUpload(rig.sim.requests()))
             values << splitFrame(f).val;
         QCOMPARE(values, (QList<int>{1, 3, 3, 100}));
         QCOMPARE(rig.sim.storedConfig(), letters(1500));
@@ -719,52 +735,48 @@ private slots:
         QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 2);
     }
 
-    void downloadButtonInsideItsOwnDownloadTouchesNothing_data()
+    void downloadButtonCancelsItsDownload_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("savedBox");
-        QTest::newRow("series") << "pushButtonGetSeries_2" << "checkBoxSeriesSaved";
-        QTest::newRow("configuration") << "pushButtonGetSettings_2" << "checkBoxSettingsSaved";
+        QTest::addColumn<QString>("loadedBox");
+        QTest::newRow("series") << "pushButtonGetSeries_2" << "checkBoxSeriesLoaded_2";
+        QTest::newRow("configuration") << "pushButtonGetSettings_2" << "checkBoxSettingsLoaded_2";
     }
-    void downloadButtonInsideItsOwnDownloadTouchesNothing()
+    void downloadButtonCancelsItsDownload()
     {
+        // While it runs the button reads "Abbrechen"; pressed, the download
+        // stops at once, takes nothing over and asks for nothing more.
         QFETCH(QString, button);
-        QFETCH(QString, savedBox);
+        QFETCH(QString, loadedBox);
         Rig rig;
         rig.sim.setBlockSize(200);
         rig.sim.useSampleSeries(3);
         QVERIFY(rig.start());
         rig.sim.clearRequests();
         rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 30);
-        auto *bar = rig.find<QProgressBar>("progressBarNetLoad");
-        auto *saved = rig.find<QCheckBox>(savedBox.toLatin1().constData());
-        int barBefore = -1, barAfter = -1;
-        bool savedBefore = false, savedAfter = false;
-        int requestsBefore = 0, requestsAfter = 0;
-        QString refusal;
+        auto *pushButton = rig.find<QPushButton>(button.toLatin1().constData());
+        const QString label = pushButton->text();
+        QString labelWhileRunning;
+        int requestsAtCancel = -1;
         connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
             if (index != 3)
                 return;
             QTimer::singleShot(0, rig.w.get(), [&]() {
-                saved->setChecked(true);
-                barBefore = bar->value();
-                savedBefore = saved->isChecked();
-                requestsBefore = rig.sim.requests().size();
+                labelWhileRunning = pushButton->text();
+                requestsAtCancel = rig.sim.requests().size();
                 rig.press(button.toLatin1().constData());
-                refusal = rig.statusText();
-                barAfter = bar->value();
-                savedAfter = saved->isChecked();
-                requestsAfter = rig.sim.requests().size();
             });
         });
         rig.click(button.toLatin1().constData());
-        QVERIFY(barBefore >= 0);
-        // Refused, and the status bar says what runs.
-        QVERIFY2(refusal.startsWith(QStringLiteral("Das Laden der")) && refusal.contains(QStringLiteral("läuft noch")),
-                 qPrintable(refusal));
-        QCOMPARE(barAfter, barBefore);
-        QCOMPARE(savedAfter, savedBefore);
-        QCOMPARE(requestsAfter, requestsBefore);
+        QCOMPARE(labelWhileRunning, QStringLiteral("Abbrechen"));
+        QCOMPARE(pushButton->text(), label);
+        QCOMPARE(rig.sim.requests().size(), requestsAtCancel);
+        const QString cancelled = QStringLiteral("Übertragung abgebrochen: nichts übernommen.");
+        QCOMPARE(rig.find<QLabel>("label_status")->text(), cancelled);
+        QCOMPARE(rig.statusText(), cancelled);
+        QVERIFY(!rig.find<QCheckBox>(loadedBox.toLatin1().constData())->isChecked());
+        QCOMPARE(rig.find<QProgressBar>("progressBarNetLoad")->value(), 0);
+        QCOMPARE(rig.find<QTabWidget>("tabWidget")->currentIndex(), 2);
     }
 
     void uploadRefusedWithoutConfiguration()

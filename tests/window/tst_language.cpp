@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QtPdf/QPdfDocument>
+#include <QtPdfWidgets/QPdfView>
 #include <QPainter>
 #include <QSettings>
 #include <QStatusBar>
@@ -203,9 +205,17 @@ private slots:
         QSettings().setValue(QStringLiteral("Language"), language);
         startInPreferredLanguage();
         auto w = makeWindow();
+        // The manual is read when the help tab is first shown.
+        w->findChild<QTabWidget *>(QStringLiteral("tabWidget"))
+            ->setCurrentWidget(w->findChild<QWidget *>(QStringLiteral("tab_help")));
         QDir::setCurrent(before);
-        // The viewer titles the window after the document it opened.
-        QCOMPARE(w->windowTitle(), shown);
+        QPdfDocument *doc = w->findChild<QPdfView *>(QStringLiteral("pdfView"))->document();
+        QVERIFY(doc);
+        const QString title = doc->metaData(QPdfDocument::MetaDataField::Title).toString();
+        if (englishManual || language == QLatin1String("de"))
+            QCOMPARE(title, shown);
+        else   // the German stand-in, unless the build's own English manual is found first
+            QVERIFY2(title == shown || title.contains(QStringLiteral("Manual")), qPrintable(title));
     }
 };
 

@@ -221,7 +221,7 @@ void TestRemote::greetingAndPing()
     rig.push.setGreeting("KRV 2.1.25 SN KRV-SIM-0001");
     QVERIFY(rig.switchOn());
     QTRY_COMPARE_WITH_TIMEOUT(logLines(*rig.w),
-                              (QStringList{"Server ist bereit.", "KRV 2.1.25 SN KRV-SIM-0001", ".ping ok."}), kBoundMs);
+                              (QStringList{"Server ist bereit.", "vask KRV meldet sich: KRV 2.1.25 SN KRV-SIM-0001", ".ping ok."}), kBoundMs);
     QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
     QCOMPARE(rig.push.acksReceived(), 2);
     // The instrument was reached at the address the command came from.
