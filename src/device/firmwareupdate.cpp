@@ -251,6 +251,8 @@ void FirmwareUpdate::askVersion()
     qDebug() << "Get version";
     ipheader_t hdr{};
     krv::setRequest(hdr, krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
+    // The instrument that was updated, whatever address is entered now.
+    m_link->setHost(m_host);
     m_versionQuery = m_link->exchange(hdr, QByteArray());
     connect(m_versionQuery, &LinkOperation::finished, this, [this, op = m_versionQuery.data()]() {
         const DeviceLink::Result &r = op->result();
