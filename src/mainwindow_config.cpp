@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QSaveFile>
 #include <QSet>
+#include <QTextDocument>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -723,9 +724,11 @@ void MainWindow::watchConfigEdits()
     const auto edited = [this]() { ui->checkBoxSettingsSaved->setChecked(false); };
     const QSet<QWidget *> selectors{ui->spinBoxUser, ui->spinBoxGlue, ui->comboBoxTemplate,
                                     ui->checkBoxSettingsLoaded_2, ui->checkBoxSettingsSaved};
+    // A text field counts what the user typed (each keystroke adds an undo
+    // step); the text it shows for another operator or tape does not.
     for (QPlainTextEdit *e : ui->tab_conf->findChildren<QPlainTextEdit *>())
-        if (!selectors.contains(e) && !e->isReadOnly() && e != ui->plainTextConfig)
-            connect(e, &QPlainTextEdit::textChanged, this, edited);
+        if (!e->isReadOnly() && e != ui->plainTextConfig)
+            connect(e->document(), &QTextDocument::undoCommandAdded, this, edited);
     for (QSpinBox *b : ui->tab_conf->findChildren<QSpinBox *>())
         if (!selectors.contains(b))
             connect(b, &QSpinBox::valueChanged, this, edited);
