@@ -42,13 +42,21 @@ FirmwareUpdate::~FirmwareUpdate()
 {
     if (m_lookupId >= 0)
         QHostInfo::abortHostLookup(m_lookupId);
-    if (m_tftp.isRunning()) {
-        // The instrument must not keep a half-written image open.
-        const krv::TftpPeer to = m_tftp.transferPeer();
-        if (to.port)
-            udpSocketClient->writeDatagram(krv::tftpError(kTftpErrorNotDefined, "transfer abandoned"),
-                                           QHostAddress(to.address), to.port);
-    }
+    // The instrument must not keep a half-written image open.
+    tellAbandoned();
+}
+
+void FirmwareUpdate::tellAbandoned()
+{
+    if (!m_tftp.isRunning())
+        return;
+    // To the transfer's port once the instrument has answered, else to the
+    // port the write request went to.
+    const krv::TftpPeer to = m_tftp.transferPeer();
+    const QHostAddress address = to.port ? QHostAddress(to.address) : tftpServer;
+    const quint16 port = to.port ? to.port : m_settings.serverPort;
+    if (!address.isNull())
+        udpSocketClient->writeDatagram(krv::tftpError(kTftpErrorNotDefined, "transfer abandoned"), address, port);
 }
 
 quint16 FirmwareUpdate::localPort() const
@@ -125,14 +133,7 @@ void FirmwareUpdate::stopUpdate()
         m_lookupId = -1;
     }
     m_resolving = false;
-    if (m_tftp.isRunning()) {
-        // Tell the instrument, so that it does not keep a write open.
-        const krv::TftpPeer to = m_tftp.transferPeer();
-        const QHostAddress address = to.port ? QHostAddress(to.address) : tftpServer;
-        const quint16 port = to.port ? to.port : m_settings.serverPort;
-        if (!address.isNull())
-            udpSocketClient->writeDatagram(krv::tftpError(kTftpErrorNotDefined, "transfer abandoned"), address, port);
-    }
+    tellAbandoned();
     m_tftp.abandon();
     put_running_flag = false;
     put_finished_flag = false;

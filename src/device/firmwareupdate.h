@@ -113,6 +113,7 @@ private:
     void askVersion();
     krv::TftpPeer peerOf(const QHostAddress &address, quint16 port);
     void reportBusy();
+    void tellAbandoned();   // ERROR to the instrument for a write that stops half way
     bool m_wasBusy = false;
 
     DeviceLink *m_link;

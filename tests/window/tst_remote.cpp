@@ -190,6 +190,7 @@ private slots:
     void folderGoneWhileOn();
     void directoryChooser();
     void soakOfTwoHundredSeries();
+    void pushDuringASlowQuery();
 };
 
 void TestRemote::switchOnTellsTheInstrument()
@@ -556,6 +557,43 @@ void TestRemote::soakOfTwoHundredSeries()
     QCOMPARE(KrvTestProbe::connections(*rig.w), 1);
     QVERIFY(KrvTestProbe::fileCapacity(*rig.w) <= 4096);
     QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_READY));
+}
+
+void TestRemote::pushDuringASlowQuery()
+{
+    // The first pushed series switches to the series tab, which asks the
+    // instrument for its serial number; that answer is slow. Meanwhile the
+    // operator opens a series file, the instrument closes its connection
+    // and remote mode is pressed: the pushed series is the one written.
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    QTemporaryDir data;
+    const QString file = data.filePath(QStringLiteral("series.jsn"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(KrvSimulator::sampleSeriesDocument(4));
+    }
+    rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 400);
+    bool acted = false;
+    connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int, const QByteArray &request) {
+        if (acted || request != QByteArray("\x16\x01", 2))
+            return;
+        acted = true;
+        QTimer::singleShot(0, this, [&]() {
+            QVERIFY(rig.w->openFile(file));
+            rig.push.disconnectFromPc();
+            rig.clickRemote();
+        });
+    });
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(0, "Gedrueckt")));
+    QTRY_VERIFY_WITH_TIMEOUT(acted, kBoundMs);
+    QVERIFY(krvtest::settle(*rig.w));
+    const QStringList txt = txtFiles(rig.settings.exportDir());
+    QCOMPARE(txt.size(), 1);
+    QCOMPARE(txtValue(readAll(txt.first()), "Job name"), QByteArray("Gedrueckt"));
+    // The file opened meanwhile is what the tab shows now.
+    QCOMPARE(rig.get<QLabel>("label_NbSer")->text(), QStringLiteral("4"));
 }
 
 QTEST_MAIN(TestRemote)

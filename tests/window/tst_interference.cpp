@@ -1,0 +1,248 @@
+// What an operator does while the tool waits for the instrument: every
+// running operation against every action, each on a fresh window. The
+// operation ends as it would have without the action (what the instrument
+// stored, what the window took over), the action does what it does
+// alone or is refused with a word, and nothing crashes.
+#include <QCheckBox>
+#include <QScopeGuard>
+#include <QtEndian>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <memory>
+
+#include "firmware.h"
+#include "krvsimulator.h"
+#include "krvtestenv.h"
+#include "krvtftpserver.h"
+
+namespace {
+
+enum Operation { ConfigDownload, SeriesDownload, Upload, Firmware };
+enum Action { Tab0, Tab1, Tab2, Tab3, OpenConfig, OpenSeries, NewAddress, SameButton, OtherButton, Remote, Close };
+
+const char *const kOperationNames[] = {"configuration download", "series download", "upload", "firmware image"};
+const char *const kActionNames[] = {"configuration tab", "series tab", "network tab", "help tab",
+                                    "open a configuration", "open a series file", "new address + Enter",
+                                    "same button", "another transfer's button", "remote mode", "close the window"};
+
+const char *buttonOf(Operation op)
+{
+    switch (op) {
+    case ConfigDownload: return "pushButtonGetSettings_2";
+    case SeriesDownload: return "pushButtonGetSeries_2";
+    case Upload: return "pushButtonSetSettings_2";
+    case Firmware: return "pushButtonUpdate";
+    }
+    return "";
+}
+
+QByteArray checkedImage(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 20; i < size; ++i)
+        b[i] = char((i * 31 + seed) & 0xff);
+    b.replace(0, 4, "KRV1");
+    qToLittleEndian<quint32>(quint32(size - 20), b.data() + 8);
+    qToLittleEndian<quint32>(krv::imageChecksum(b.constData() + 20, size - 20), b.data() + 12);
+    return b;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestInterference : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void table_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("action");
+        for (int o = ConfigDownload; o <= Firmware; ++o)
+            for (int a = Tab0; a <= Close; ++a)
+                QTest::addRow("%s, %s", kOperationNames[o], kActionNames[a]) << o << a;
+    }
+
+    void table()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, action);
+        const auto op = Operation(operation);
+        krvtest::IsolatedSettings settings;
+        QTemporaryDir files;
+        KrvSimulator sim;
+        KrvTftpServer tftp;
+        sim.setConfigDocument(KrvSimulator::sampleConfigDocument());
+        sim.useSampleSeries(3);
+        sim.setBlockSize(300);
+        QVERIFY(sim.start());
+        QVERIFY(tftp.start());
+        KrvEndpoints e = krvtest::loopbackEndpoints(sim.devicePort(), 1500);
+        e.tftpPort = tftp.port();
+        e.tickIntervalMs = 50;
+        auto w = std::make_unique<MainWindow>(nullptr, e);
+        QVERIFY(krvtest::waitForStartup(*w));
+        const auto find = [&w](const char *name) { return w->findChild<QWidget *>(QLatin1String(name)); };
+        const auto button = [&](const char *name) { return qobject_cast<QPushButton *>(find(name)); };
+        auto *tabs = qobject_cast<QTabWidget *>(find("tabWidget"));
+
+        // What the operation needs before it starts.
+        const QString configFile = files.filePath("other.jsn");
+        QVERIFY(writeFile(configFile, KrvSimulator::sampleConfigDocument()));
+        const QString seriesFile = files.filePath("series.jsn");
+        QVERIFY(writeFile(seriesFile, KrvSimulator::sampleSeriesDocument(7)));
+        QByteArray images[3];
+        if (op == Upload) {
+            button("pushButtonGetSettings_2")->click();
+            QVERIFY(krvtest::settle(*w));
+            qobject_cast<QPlainTextEdit *>(find("plainTextIpGw"))->setPlainText(QString(1200, QLatin1Char('g')));
+        }
+        if (op == Firmware) {
+            const char *names[3] = {"fw10305.bin", "fw20305.bin", "lvg0105.bin"};
+            for (int i = 0; i < 3; ++i) {
+                images[i] = checkedImage(4000 + 700 * i, i);
+                const QString path = files.filePath(QString::fromLatin1(names[i]));
+                QVERIFY(writeFile(path, images[i]));
+                QVERIFY(w->openFile(path));
+            }
+        }
+        sim.clearRequests();
+        sim.setFault(KrvSimulator::Fault::DelayedReply, 15);
+
+        // The action, while the operation waits for the instrument.
+        bool acted = false;
+        QString statusAfterAction;
+        const auto act = [&]() {
+            if (acted || !w)
+                return;
+            acted = true;
+            const auto noteStatus = qScopeGuard([&]() {
+                if (w)
+                    statusAfterAction = w->statusBar()->currentMessage();
+            });
+            switch (Action(action)) {
+            case Tab0: case Tab1: case Tab2: case Tab3:
+                tabs->setCurrentIndex(action - Tab0);
+                break;
+            case OpenConfig:
+                tabs->setCurrentIndex(0);
+                w->openFile(configFile);
+                break;
+            case OpenSeries:
+                tabs->setCurrentIndex(1);
+                w->openFile(seriesFile);
+                break;
+            case NewAddress: {
+                auto *ip = qobject_cast<QPlainTextEdit *>(find("plainTextIp"));
+                ip->setPlainText(QStringLiteral("127.0.0.3"));
+                ip->moveCursor(QTextCursor::End);
+                QTest::keyClick(ip, Qt::Key_Return);
+                break;
+            }
+            case SameButton:
+                button(buttonOf(op))->click();
+                break;
+            case OtherButton:
+                button(op == SeriesDownload ? "pushButtonGetSettings_2" : "pushButtonGetSeries_2")->click();
+                break;
+            case Remote:
+                button("pushButtonSetRemote")->click();
+                break;
+            case Close:
+                w.reset();
+                break;
+            }
+        };
+        if (op == Firmware)
+            connect(&tftp, &KrvTftpServer::writeRequested, this, [&]() { QTimer::singleShot(0, this, act); });
+        else
+            connect(&sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+                if (index == 1)
+                    QTimer::singleShot(0, this, act);
+            });
+        const QByteArray storedBefore = sim.storedConfig();
+        button(buttonOf(op))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(acted, 10000);
+        if (op == Firmware)
+            QTRY_VERIFY_WITH_TIMEOUT(!w || tftp.storedNames().size() == 3 || !tftp.errorsReceived().isEmpty()
+                                         || (w && !button("pushButtonUpdate")->text().startsWith(QStringLiteral("Abbrechen"))),
+                                     20000);
+        if (w)
+            QVERIFY(krvtest::settle(*w));
+
+        const bool cancelled = Action(action) == SameButton;
+        if (!w) {
+            // Closed: no crash, and a write stopped half way is told.
+            if (op == Firmware)
+                QTRY_VERIFY_WITH_TIMEOUT(tftp.storedNames().size() == 3 || !tftp.errorsReceived().isEmpty(), 5000);
+            return;
+        }
+        const QString status = w->statusBar()->currentMessage();
+        const QString label = qobject_cast<QLabel *>(find("label_status"))->text();
+        switch (op) {
+        case ConfigDownload:
+            if (cancelled) {
+                QCOMPARE(label, QStringLiteral("Übertragung abgebrochen: nichts übernommen."));
+                QVERIFY(!qobject_cast<QCheckBox *>(find("checkBoxSettingsLoaded_2"))->isChecked());
+            } else {
+                // The instrument's document, whatever was opened meanwhile.
+                QCOMPARE(label, QStringLiteral("Konfiguration geladen. "));
+                QVERIFY(qobject_cast<QCheckBox *>(find("checkBoxSettingsLoaded_2"))->isChecked());
+                QCOMPARE(qobject_cast<QPlainTextEdit *>(find("plainTextIpAddress"))->toPlainText(),
+                         QStringLiteral("127.0.0.1"));
+                if (Action(action) == OpenConfig)   // refused, and said why
+                    QVERIFY2(statusAfterAction.contains(QStringLiteral("läuft noch")), qPrintable(statusAfterAction));
+            }
+            break;
+        case SeriesDownload:
+            if (cancelled) {
+                QCOMPARE(label, QStringLiteral("Übertragung abgebrochen: nichts übernommen."));
+                QVERIFY(!qobject_cast<QCheckBox *>(find("checkBoxSeriesLoaded_2"))->isChecked());
+            } else {
+                // Three series from the instrument; a file opened meanwhile was refused.
+                QCOMPARE(qobject_cast<QLabel *>(find("label_NbSer"))->text(), QStringLiteral("3"));
+                if (Action(action) == OpenSeries)
+                    QVERIFY2(statusAfterAction.contains(QStringLiteral("läuft noch")), qPrintable(statusAfterAction));
+            }
+            break;
+        case Upload:
+            if (cancelled) {
+                QCOMPARE(sim.storedConfig(), storedBefore);
+                QCOMPARE(status, QStringLiteral("Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen."));
+            } else {
+                QVERIFY(sim.storedConfig() != storedBefore);
+                QVERIFY(sim.storedConfig().contains(QByteArray(1200, 'g')));
+                QCOMPARE(label, QStringLiteral("Konfiguration gesendet. "));
+            }
+            break;
+        case Firmware:
+            if (cancelled) {
+                QTRY_VERIFY_WITH_TIMEOUT(!tftp.errorsReceived().isEmpty(), 5000);
+                QVERIFY(label.startsWith(QStringLiteral("Update abgebrochen bei Image 1.")));
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(tftp.storedNames().size(), 3, 20000);
+                // Each image once and whole, whatever the tab did meanwhile.
+                QCOMPARE(tftp.requestedNames(),
+                         (QList<QByteArray>{"fw10305.bin", "fw20305.bin", "lvg0105.bin"}));
+                for (int i = 0; i < 3; ++i)
+                    QCOMPARE(tftp.images().value(tftp.storedNames().at(i)), images[i]);
+            }
+            break;
+        }
+    }
+};
+
+QTEST_MAIN(TestInterference)
+#include "tst_interference.moc"
