@@ -978,7 +978,7 @@ Version :</translation>
     </message>
     <message>
         <source>das Dokument ist keine Konfiguration.</source>
-        <translation>le document n'est pas une configuration.</translation>
+        <translation>le document n&apos;est pas une configuration.</translation>
     </message>
     <message>
         <source>die Konfiguration wird gerade geladen.</source>
@@ -994,7 +994,7 @@ Version :</translation>
     </message>
     <message>
         <source>%1 läuft noch: bitte warten, bis es beendet ist.</source>
-        <translation>%1 est encore en cours : veuillez attendre qu'il soit terminé.</translation>
+        <translation>%1 est encore en cours : veuillez attendre qu&apos;il soit terminé.</translation>
     </message>
     <message>
         <source>Das Laden der Konfiguration</source>
@@ -1002,7 +1002,7 @@ Version :</translation>
     </message>
     <message>
         <source>Das Senden der Konfiguration</source>
-        <translation>L'envoi de la configuration</translation>
+        <translation>L&apos;envoi de la configuration</translation>
     </message>
     <message>
         <source>Adresse %1 nicht gefunden: Update nicht gestartet.</source>
@@ -1010,11 +1010,11 @@ Version :</translation>
     </message>
     <message>
         <source>the file does not exist or cannot be read</source>
-        <translation>le fichier n'existe pas ou ne peut pas être lu</translation>
+        <translation>le fichier n&apos;existe pas ou ne peut pas être lu</translation>
     </message>
     <message>
         <source>the file is not a PDF document or it is damaged</source>
-        <translation>le fichier n'est pas un document PDF ou il est endommagé</translation>
+        <translation>le fichier n&apos;est pas un document PDF ou il est endommagé</translation>
     </message>
     <message>
         <source>the document is protected by a password</source>
@@ -1022,11 +1022,11 @@ Version :</translation>
     </message>
     <message>
         <source>the protection of the document is not supported</source>
-        <translation>la protection du document n'est pas prise en charge</translation>
+        <translation>la protection du document n&apos;est pas prise en charge</translation>
     </message>
     <message>
         <source>the document could not be read</source>
-        <translation>le document n'a pas pu être lu</translation>
+        <translation>le document n&apos;a pas pu être lu</translation>
     </message>
     <message numerus="yes">
         <source>%n hit(s)</source>
@@ -1037,7 +1037,7 @@ Version :</translation>
     </message>
     <message>
         <source>%1 could not be opened: %2</source>
-        <translation>%1 n'a pas pu être ouvert : %2</translation>
+        <translation>%1 n&apos;a pas pu être ouvert : %2</translation>
     </message>
     <message>
         <source> %1 Verbindungen abgelehnt.</source>

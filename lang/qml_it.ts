@@ -1002,7 +1002,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Das Senden der Konfiguration</source>
-        <translation>L'invio della configurazione</translation>
+        <translation>L&apos;invio della configurazione</translation>
     </message>
     <message>
         <source>Adresse %1 nicht gefunden: Update nicht gestartet.</source>
@@ -1045,7 +1045,7 @@ Versione:</translation>
     </message>
     <message>
         <source>Das Firmware-Update</source>
-        <translation>L'aggiornamento del firmware</translation>
+        <translation>L&apos;aggiornamento del firmware</translation>
     </message>
     <message>
         <source>Fernzugang nicht möglich: Port %1 ist belegt.</source>

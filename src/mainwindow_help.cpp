@@ -10,6 +10,7 @@
 #include "translation.h"
 
 #include <QDebug>
+#include <QTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -124,6 +125,8 @@ QUrl manualOfLanguage(const QUrl &location)
     }
     return location;
 }
+// How long a replaced document stays for a picture still being drawn of it.
+constexpr int kRetiredDocumentMs = 5000;
 } // namespace
 
 void MainWindow::setupHelpViewer()
@@ -217,8 +220,11 @@ void MainWindow::adoptHelpDocument(QPdfDocument *document)
     m_searchModel->setSearchString(QString());
     m_searchModel->setDocument(document);
     m_searchModel->setSearchString(searched);
+    // The view's render worker may still be drawing a page of the previous
+    // document when it is let go; it is deleted only once such a picture is
+    // surely done.
     if (previous && previous != document)
-        delete previous;
+        QTimer::singleShot(kRetiredDocumentMs, previous, &QObject::deleteLater);
     // A document of larger pages may not be shown at the zoom of the last.
     const qreal limit = zoomLimitOf(ui->pdfView);
     if (ui->pdfView->zoomFactor() > limit)
