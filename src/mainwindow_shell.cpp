@@ -103,15 +103,22 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 2. widget tree; connect-by-name runs at its end
     ui->setupUi(this);
 
-    // 3. page backgrounds
-    const QString pageStyle = QStringLiteral("QWidget{ background-color: rgb(240,240,244)}");
-    for (QWidget *page : {ui->tab_conf, ui->tab_serie, ui->tab_network, ui->tab_help})
-    {
+    // 3. page backgrounds. A style sheet re-polishes every widget of its
+    // page, the largest cost of start-up: each page gets its sheet just
+    // before it is first shown, which looks the same.
+    const auto styled = [this](QWidget *page) {
+        if (!page || !page->styleSheet().isEmpty())
+            return;
         // The sheet fixes the font of each widget it polishes: the page must
         // hold the application font by then, not the platform's default.
         page->setFont(m_font);
-        page->setStyleSheet(pageStyle);
-    }
+        page->setStyleSheet(QStringLiteral("QWidget{ background-color: rgb(240,240,244)}"));
+    };
+    for (QWidget *page : {ui->tab_conf, ui->tab_serie, ui->tab_network, ui->tab_help})
+        page->setFont(m_font);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this,
+            [this, styled](int index) { styled(ui->tabWidget->widget(index)); });
+    styled(ui->tab_network);   // the page shown at start
 
     // 4. menu actions
     connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::onActionOpenTriggered);

@@ -155,9 +155,13 @@ private slots:
         QCOMPARE(widget<QLabel>(*w, "label_status")->text(), QStringLiteral(" "));
         QCOMPARE(widget<QPlainTextEdit>(*w, "plainTextIp")->toPlainText(), QStringLiteral("127.0.0.1"));
         QCOMPARE(widget<QAction>(*w, "actionRecent")->text(), QStringLiteral("Zuletzt geöffnet"));
-        for (const char *page : {"tab_conf", "tab_serie", "tab_network", "tab_help"})
+        // Each page has its background once shown.
+        auto *tabs = widget<QTabWidget>(*w, "tabWidget");
+        for (const char *page : {"tab_network", "tab_conf", "tab_serie", "tab_help"}) {
+            tabs->setCurrentWidget(widget<QWidget>(*w, page));
             QCOMPARE(widget<QWidget>(*w, page)->styleSheet(),
                      QStringLiteral("QWidget{ background-color: rgb(240,240,244)}"));
+        }
     }
 
     void switchingToTheNetworkTabResetsTheUpdateBox()
