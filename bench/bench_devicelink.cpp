@@ -6,6 +6,7 @@
 // left out), the whole download's time and CPU, the ratios and peak memory.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +25,18 @@
 #include "protocol.h"
 
 namespace {
+
+// Runs the event loop until every request the window started has ended
+// (the window's requests no longer wait inside the click).
+void untilIdle(MainWindow &w)
+{
+    while (w.linkBusy()) {
+        QEventLoop loop;
+        QObject::connect(&w, &MainWindow::linkIdle, &loop, &QEventLoop::quit);
+        if (w.linkBusy())
+            loop.exec();
+    }
+}
 
 constexpr int kSeries = 100;
 constexpr int kBlock = 1024;
@@ -136,6 +149,7 @@ int main(int argc, char *argv[])
     // Warm-up: the first download switches to the series tab (which asks for
     // the serial number); the measured ones stay there.
     getSeries->click();
+    untilIdle(w);
     QCoreApplication::processEvents();
     int blocks = 0;
     bareDownload(port, blocks);
@@ -159,6 +173,7 @@ int main(int argc, char *argv[])
         c0 = bench::cpuSeconds();
         t.restart();
         getSeries->click();
+        untilIdle(w);
         // What the download left to paint belongs to it, not to the next one.
         QCoreApplication::processEvents();
         toolWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
@@ -184,6 +199,7 @@ int main(int argc, char *argv[])
         w.hide();
         arrivals.reset();
         getSeries->click();
+        untilIdle(w);
         hiddenCycle.push_back(arrivals.cycleUs(blocks));
         w.show();
         QCoreApplication::processEvents();

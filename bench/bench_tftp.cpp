@@ -169,6 +169,10 @@ int main(int argc, char *argv[])
         return fail("set of images not complete");
 
     const auto toolWrite = [&](double &wall, double &cpu) {
+        // The previous write ended with its first image; the update waits for
+        // the next tick, and the button (reading "Abbrechen") ends it first.
+        if (KrvTestProbe::running(w))
+            update->click();
         const double c0 = bench::cpuSeconds();
         QElapsedTimer t;
         t.start();

@@ -96,6 +96,8 @@ public:
 
 signals:
     void startupQueriesFinished();
+    // The last running request to the instrument has ended.
+    void linkIdle();
 
 public slots:
     // ---- shell and file commands ----

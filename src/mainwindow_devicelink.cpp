@@ -33,6 +33,7 @@ void MainWindow::setupDeviceLink()
     s.connectTimeoutMs = m_endpoints.connectTimeoutMs;
     s.replyTimeoutMs = m_endpoints.replyTimeoutMs;
     m_link = new DeviceLink(s, this);
+    connect(m_link, &DeviceLink::idle, this, &MainWindow::linkIdle);
     connect(m_link, &DeviceLink::downloadBlock, this, [this](uint8_t device, uint8_t value, int) {
         if (device == krv::DEV_SERIES && krv::downloadStep(value) == krv::DownloadStep::Next) {
             serieFileReceived = krv::seriesProgressAfterNext(serieFileReceived);
