@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
@@ -231,6 +234,35 @@ private slots:
         // A second press tries again rather than switching "off".
         rig.click("pushButtonSetRemote");
         QCOMPARE(rig.status(), told);
+    }
+
+    void failedDeleteIsTold()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        QTemporaryDir data;
+        const QString file = data.filePath(QStringLiteral("series.jsn"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(KrvSimulator::sampleSeriesDocument(2));
+        }
+        rig.find<QTabWidget>("tabWidget")->setCurrentWidget(rig.find<QWidget>("tab_serie"));
+        QVERIFY(krvtest::settle(*rig.w));
+        QVERIFY(rig.w->openFile(file));
+        rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply);
+        krvtest::onNextModal([](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("Ja"))
+                    b->click();
+        });
+        rig.click("pushButtonClearSeries_2");
+        QCOMPARE(rig.status(), QStringLiteral("Serien auf vask KRV nicht gelöscht: IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!"));
+        QCOMPARE(rig.sim.deleteCount(), 0);
+        // The loaded copy stays.
+        QCOMPARE(rig.find<QLabel>("label_NbSer")->text(), QStringLiteral("2"));
     }
 
     void editAfterSaveUnticksSaved()
