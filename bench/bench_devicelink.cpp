@@ -186,7 +186,7 @@ int main(int argc, char *argv[])
 
         // What painting the progress bar on every one of its 50 steps of 2
         // would cost (Qt repaints a progress bar at once); the tool paints it
-        // at most about once per frame instead.
+        // at most 20 times a second instead.
         t.restart();
         for (int v = 2; v <= 100; v += 2) {
             bar->setValue(v);

@@ -19,9 +19,10 @@
 #include "protocol.h"
 
 namespace {
-// Progress bars are painted at most about once per frame: a block of a
-// transfer takes less time than painting the bar.
-constexpr int kProgressPaceMs = 16;
+// Progress bars are painted at most 20 times a second: a block of a
+// transfer takes far less time than painting the visible window, and a bar
+// moving 20 times a second reads as smooth.
+constexpr int kProgressPaceMs = 50;
 } // namespace
 
 // ---- exchange -------------------------------------------------------------

@@ -401,7 +401,7 @@ private slots:
         QVERIFY(rig.start());
         rig.sim.clearRequests();
         // Request number -> progress counted when it came. The bar is painted
-        // at most about once per frame: it shows a value the count had, never more.
+        // at most 20 times a second: it shows a value the count had, never more.
         QMap<int, int> progressAt;
         bool barAhead = false;
         connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {

@@ -664,7 +664,7 @@ void TestSeriesTab::networkLoadOfSixtyBlocks()
     QCOMPARE(requests.size(), 60);
     QCOMPARE(requests.first().left(3), QByteArray("\x0e\x03\x01"));
     QCOMPARE(requests.last().left(3), QByteArray("\x0e\x03\x03"));
-    // The bar is painted at most about once per frame, so it may skip steps
+    // The bar is painted at most 20 times a second, so it may skip steps
     // of the 58 next blocks (2, 4, ... stopping at 100), never show others.
     QList<int> seen;
     for (const QList<QVariant> &args : std::as_const(steps))
