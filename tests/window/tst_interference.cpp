@@ -23,10 +23,11 @@
 
 namespace {
 
-enum Operation { ConfigDownload, SeriesDownload, Upload, Firmware };
+enum Operation { ConfigDownload, SeriesDownload, Upload, Firmware, RestartWatch };
 enum Action { Tab0, Tab1, Tab2, Tab3, OpenConfig, OpenSeries, NewAddress, SameButton, OtherButton, Remote, Close };
 
-const char *const kOperationNames[] = {"configuration download", "series download", "upload", "firmware image"};
+const char *const kOperationNames[] = {"configuration download", "series download", "upload", "firmware image",
+                                       "restart watch"};
 const char *const kActionNames[] = {"configuration tab", "series tab", "network tab", "help tab",
                                     "open a configuration", "open a series file", "new address + Enter",
                                     "same button", "another transfer's button", "remote mode", "close the window"};
@@ -37,7 +38,8 @@ const char *buttonOf(Operation op)
     case ConfigDownload: return "pushButtonGetSettings_2";
     case SeriesDownload: return "pushButtonGetSeries_2";
     case Upload: return "pushButtonSetSettings_2";
-    case Firmware: return "pushButtonUpdate";
+    case Firmware:
+    case RestartWatch: return "pushButtonUpdate";
     }
     return "";
 }
@@ -70,7 +72,7 @@ private slots:
     {
         QTest::addColumn<int>("operation");
         QTest::addColumn<int>("action");
-        for (int o = ConfigDownload; o <= Firmware; ++o)
+        for (int o = ConfigDownload; o <= RestartWatch; ++o)
             for (int a = Tab0; a <= Close; ++a)
                 QTest::addRow("%s, %s", kOperationNames[o], kActionNames[a]) << o << a;
     }
@@ -109,7 +111,9 @@ private slots:
             QVERIFY(krvtest::settle(*w));
             qobject_cast<QPlainTextEdit *>(find("plainTextIpGw"))->setPlainText(QString(1200, QLatin1Char('g')));
         }
-        if (op == Firmware) {
+        if (op == RestartWatch)
+            tftp.setRestartTarget(&sim, 200);
+        if (op == Firmware || op == RestartWatch) {
             const char *names[3] = {"fw10305.bin", "fw20305.bin", "lvg0105.bin"};
             for (int i = 0; i < 3; ++i) {
                 images[i] = checkedImage(4000 + 700 * i, i);
@@ -167,6 +171,8 @@ private slots:
         };
         if (op == Firmware)
             connect(&tftp, &KrvTftpServer::writeRequested, this, [&]() { QTimer::singleShot(0, this, act); });
+        else if (op == RestartWatch)   // while the window waits for the restarted instrument
+            connect(&tftp, &KrvTftpServer::updateComplete, this, [&]() { QTimer::singleShot(400, this, act); });
         else
             connect(&sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
                 if (index == 1)
@@ -174,7 +180,7 @@ private slots:
             });
         const QByteArray storedBefore = sim.storedConfig();
         button(buttonOf(op))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(acted, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(acted, 20000);
         if (op == Firmware)
             QTRY_VERIFY_WITH_TIMEOUT(!w || tftp.storedNames().size() == 3 || !tftp.errorsReceived().isEmpty()
                                          || (w && !button("pushButtonUpdate")->text().startsWith(QStringLiteral("Abbrechen"))),
@@ -183,6 +189,8 @@ private slots:
             QVERIFY(krvtest::settle(*w));
 
         const bool cancelled = Action(action) == SameButton;
+        if (op == RestartWatch && w && !cancelled)
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QLabel *>(find("label_status"))->text().contains(QStringLiteral("meldet")), 20000);
         if (!w) {
             // Closed: no crash, and a write stopped half way is told.
             if (op == Firmware)
@@ -226,6 +234,15 @@ private slots:
                 QVERIFY(sim.storedConfig().contains(QByteArray(1200, 'g')));
                 QCOMPARE(label, QStringLiteral("Konfiguration gesendet. "));
             }
+            break;
+        case RestartWatch:
+            // All three images went once; the watch ends with its verdict,
+            // or, pressed again, without one.
+            QCOMPARE(tftp.requestedNames(), (QList<QByteArray>{"fw10305.bin", "fw20305.bin", "lvg0105.bin"}));
+            if (cancelled)
+                QCOMPARE(button("pushButtonUpdate")->text(), QStringLiteral("Firmware Update"));
+            else
+                QCOMPARE(label, QStringLiteral("Update erfolgreich: vask KRV meldet Version 0.3.5."));
             break;
         case Firmware:
             if (cancelled) {
