@@ -656,6 +656,7 @@ void TestSeriesTab::networkLoadOfSixtyBlocks()
 
     QTest::mouseClick(widget<QPushButton>(w, "pushButtonGetSeries_2"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(w, "label_NbSer"), QStringLiteral("40"), 20000);
+    QVERIFY(krvtest::settle(w));   // and the series tab's question that follows
 
     // Switching to the series tab at the end asks for the serial number.
     QList<QByteArray> requests = sim.requests();
