@@ -58,29 +58,7 @@ krv::ConfigSnapshot snapshotOf(const krv::ConfigDoc &d)
         t = krv::defaultTemplate();
         if (p >= d.templateCount)
             continue;
-        const krv::TemplateDoc &e = d.templ[p];
-        if (e.name)
-            krv::storeText(t.name, sizeof t.name, *e.name);
-        if (e.sorte)
-            krv::storeText(t.sorte, sizeof t.sorte, *e.sorte);
-        if (e.wcT1)
-            krv::storeText(t.wcT1, sizeof t.wcT1, *e.wcT1);
-        if (e.wcT2)
-            krv::storeText(t.wcT2, sizeof t.wcT2, *e.wcT2);
-        if (e.userId)
-            t.userId = *e.userId;
-        if (e.glueId)
-            t.glueId = *e.glueId;
-        if (e.MB)
-            t.MB = *e.MB;
-        if (e.MD)
-            t.MD = *e.MD;
-        if (e.nbMeasure4Serie)
-            t.nbMeasure4Serie = *e.nbMeasure4Serie;
-        if (e.pressTime)
-            t.pressTime = *e.pressTime;
-        if (e.pressure)
-            t.pressure = *e.pressure;
+        t = krv::appliedTemplate(t, d.templ[p]);
     }
     return s;
 }

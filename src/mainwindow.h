@@ -197,7 +197,7 @@ private:
     LinkOperation *sendQuery(uint8_t cmd);   // single query to the instrument itself
     void queryVersionThenSerial(std::function<void()> then = nullptr);
     void startupQueries();
-    bool refuseWhileBusy(const QString &what);   // true: refused, the status bar says why
+    void refuseWhileBusy(const QString &what);   // the status bar says what still runs
 
     // ---- device link ----
     void setupDeviceLink();
@@ -209,6 +209,7 @@ private:
     void startUpload(const ipheader_t &hdr, const QByteArray &framePayload);
     void uploadFinished(LinkOperation *op);
     void showLinkFailure(DeviceLink::Failure reason, const QString &host);
+    QString noConnectionText(const QString &host) const;   // "IP <host> keine Verbindung, …"
     void verifyUpload(const QByteArray &sent);   // reads the configuration back and compares
     void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
     void watchConfigEdits();                // any edit of a field unticks "gespeichert"

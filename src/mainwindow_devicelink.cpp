@@ -302,7 +302,12 @@ void MainWindow::showLinkFailure(DeviceLink::Failure reason, const QString &host
         statusBar()->showMessage(text);
         return;
     }
-    statusBar()->showMessage(tr("IP ") + host + tr(" keine Verbindung, prüfe IP Adresse!"));
+    statusBar()->showMessage(noConnectionText(host));
+}
+
+QString MainWindow::noConnectionText(const QString &host) const
+{
+    return tr("IP ") + host + tr(" keine Verbindung, prüfe IP Adresse!");
 }
 
 void MainWindow::paceProgress(QProgressBar *bar, int value)
@@ -406,11 +411,9 @@ void MainWindow::on_pushButtonConnect_clicked()
     sendQuery(krv::CMD_SERIAL);
 }
 
-bool MainWindow::refuseWhileBusy(const QString &what)
+void MainWindow::refuseWhileBusy(const QString &what)
 {
-    const QString text = tr("%1 läuft noch: bitte warten, bis es beendet ist.").arg(what);
-    statusBar()->showMessage(text);
-    return true;
+    statusBar()->showMessage(tr("%1 läuft noch: bitte warten, bis es beendet ist.").arg(what));
 }
 
 void MainWindow::on_pushButtonGetSettings_2_clicked()

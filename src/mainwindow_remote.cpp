@@ -127,8 +127,7 @@ void MainWindow::sendRemoteCommand()
             if (a.protocol() == QAbstractSocket::IPv4Protocol && a != loopback)
                 pcAddress = a.toString();
         ui->label_pcip->setText(pcAddress);
-        statusBar()->showMessage(tr("IP ") + op->host() + tr(" keine Verbindung, prüfe IP Adresse!")
-                                 + tr(" Adresse des PC: %1").arg(pcAddress.isEmpty() ? tr("keine") : pcAddress));
+        statusBar()->showMessage(noConnectionText(op->host()) + tr(" Adresse des PC: %1").arg(pcAddress.isEmpty() ? tr("keine") : pcAddress));
     });
 }
 

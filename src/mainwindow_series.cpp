@@ -176,8 +176,7 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
             else if (r.answered)
                 statusBar()->showMessage(tr("Serien auf vask KRV nicht gelöscht: unerwartete Antwort."));
             else if (r.failure != DeviceLink::Failure::Cancelled)
-                statusBar()->showMessage(tr("Serien auf vask KRV nicht gelöscht: ") + tr("IP ") + op->host()
-                                         + tr(" keine Verbindung, prüfe IP Adresse!"));
+                statusBar()->showMessage(tr("Serien auf vask KRV nicht gelöscht: ") + noConnectionText(op->host()));
         });
     } else if (box.clickedButton() == no) {
         qDebug() << "Serien nicht löschen.";

@@ -120,14 +120,6 @@ LinkOperation *DeviceLink::upload(const ipheader_t &first, const QByteArray &pay
     return startOperation(op);
 }
 
-void DeviceLink::cancelAll()
-{
-    const auto ops = m_operations;
-    for (const QPointer<LinkOperation> &op : ops)
-        if (op)
-            op->cancel();
-}
-
 // ---- one operation ------------------------------------------------------------
 
 LinkOperation::LinkOperation(DeviceLink *link, Kind kind, const ipheader_t &first, const QByteArray &payload)
@@ -244,8 +236,6 @@ void LinkOperation::endExchange(DeviceLink::Failure failure)
     dropSocket();
     m_result.failure = failure;
     m_result.answered = failure == DeviceLink::Failure::None;
-    if (connected)
-        m_download.connected = true;
 
     QPointer<LinkOperation> self(this);
     if (m_result.answered) {

@@ -78,7 +78,6 @@ public:
         Failure failure = Failure::None;
         QByteArray document;    // the whole document; empty unless Complete
         int blocks = 0;         // blocks received
-        bool connected = false; // at least one exchange reached the instrument
         ipheader_t lastHeader{};   // the last frame sent
     };
 
@@ -133,8 +132,6 @@ public:
     // Operations not yet finished, and exchanges waiting for a reply now.
     int running() const { return m_running; }
     int waiting() const { return m_waiting; }
-    // Stops every running operation at once; each still ends with finished().
-    void cancelAll();
     // The reply of the last exchange that was answered.
     const krv::Reply &lastReply() const { return m_lastReply; }
 
