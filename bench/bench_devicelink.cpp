@@ -4,6 +4,9 @@
 // real instrument). Prints per block the cycle time (first to last request as
 // the simulator sees them, so the one-off parsing and display at the end are
 // left out), the whole download's time and CPU, the ratios and peak memory.
+// A virtual machine's timing drifts by a third from one download to the next,
+// so each round runs the bare client and the window back to back and the
+// ratios are the medians of the rounds' own ratios.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,6 +19,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -40,7 +44,7 @@ void untilIdle(MainWindow &w)
 
 constexpr int kSeries = 100;
 constexpr int kBlock = 1024;
-constexpr int kRounds = 7;
+constexpr int kRounds = 21;
 
 // Arrival times of requests at the simulator (its thread), for the cycle time.
 struct Arrivals {
@@ -155,23 +159,27 @@ int main(int argc, char *argv[])
     bareDownload(port, blocks);
 
     std::vector<double> bareCycle, bareWall, bareCpu, toolCycle, toolWall, toolCpu, barPaint, hiddenCycle;
+    std::vector<double> cycleRatio, wallRatio, cpuRatio, hiddenRatio;
     auto *bar = w.findChild<QProgressBar *>(QStringLiteral("progressBarNetLoad"));
-    for (int round = 0; round < kRounds; ++round) {
+    // The three downloads of a round run in an order that turns with the
+    // round, so that none of them always follows the same one.
+    const auto runBare = [&]() {
         QElapsedTimer t;
         arrivals.reset();
-        double c0 = bench::cpuSeconds();
+        const double c0 = bench::cpuSeconds();
         t.start();
-        if (!bareDownload(port, blocks)) {
-            std::fprintf(stderr, "bare download failed\n");
-            return 1;
-        }
+        if (!bareDownload(port, blocks))
+            return false;
         bareWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
         bareCpu.push_back((bench::cpuSeconds() - c0) * 1e6 / blocks);
         bareCycle.push_back(arrivals.cycleUs(blocks));
-
+        return true;
+    };
+    const auto runShown = [&]() {
+        QElapsedTimer t;
         arrivals.reset();
-        c0 = bench::cpuSeconds();
-        t.restart();
+        const double c0 = bench::cpuSeconds();
+        t.start();
         getSeries->click();
         untilIdle(w);
         // What the download left to paint belongs to it, not to the next one.
@@ -179,30 +187,49 @@ int main(int argc, char *argv[])
         toolWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
         toolCpu.push_back((bench::cpuSeconds() - c0) * 1e6 / blocks);
         toolCycle.push_back(arrivals.cycleUs(blocks));
-        if (tabs->currentIndex() != 1 || arrivals.count != blocks) {
-            std::fprintf(stderr, "tool download did not finish (%d of %d blocks)\n", int(arrivals.count), blocks);
-            return 1;
-        }
-
-        // What painting the progress bar on every one of its 50 steps of 2
-        // would cost (Qt repaints a progress bar at once); the tool paints it
-        // at most 20 times a second instead.
-        t.restart();
-        for (int v = 2; v <= 100; v += 2) {
-            bar->setValue(v);
-            QCoreApplication::processEvents();
-        }
-        barPaint.push_back(t.nsecsElapsed() / 1e3 / (blocks - 1));
-
-        // The same download with the window hidden: the exchange machinery
-        // alone, nothing to paint.
+        return tabs->currentIndex() == 1 && arrivals.count == blocks;
+    };
+    // The same download with the window hidden: the exchange machinery
+    // alone, nothing to paint.
+    const auto runHidden = [&]() {
         w.hide();
         arrivals.reset();
         getSeries->click();
         untilIdle(w);
         hiddenCycle.push_back(arrivals.cycleUs(blocks));
         w.show();
+        // The window shown again is painted whole now, not inside the next
+        // download.
+        w.repaint();
         QCoreApplication::processEvents();
+        return arrivals.count == blocks;
+    };
+    const std::function<bool()> runs[] = {runBare, runShown, runHidden};
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            if (!runs[(round + i) % 3]()) {
+                std::fprintf(stderr, "a download did not finish (%d of %d blocks)\n", int(arrivals.count), blocks);
+                return 1;
+            }
+        }
+        cycleRatio.push_back(toolCycle.back() / bareCycle.back());
+        wallRatio.push_back(toolWall.back() / bareWall.back());
+        cpuRatio.push_back(toolCpu.back() / bareCpu.back());
+        hiddenRatio.push_back(hiddenCycle.back() / bareCycle.back());
+    }
+
+    // What painting the progress bar on every one of its 50 steps of 2 would
+    // cost (Qt repaints a progress bar at once); the tool paints it at most
+    // 20 times a second instead. Measured after the rounds: the paints it
+    // leaves pending must not fall into a download.
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer t;
+        t.start();
+        for (int v = 2; v <= 100; v += 2) {
+            bar->setValue(v);
+            QCoreApplication::processEvents();
+        }
+        barPaint.push_back(t.nsecsElapsed() / 1e3 / (blocks - 1));
     }
 
     const double bcy = bench::median(bareCycle), bw = bench::median(bareWall), bc = bench::median(bareCpu);
@@ -215,9 +242,10 @@ int main(int argc, char *argv[])
     std::printf("                 cycle      whole download   CPU\n");
     std::printf("bare client  %8.1f us   %8.1f us      %8.1f us\n", bcy, bw, bc);
     std::printf("tool window  %8.1f us   %8.1f us      %8.1f us\n", tcy, tw, tc);
-    std::printf("ratio        %8.2f      %8.2f         %8.2f\n", tcy / bcy, tw / bw, tc / bc);
+    std::printf("ratio        %8.2f      %8.2f         %8.2f   (median of the rounds' ratios)\n",
+                bench::median(cycleRatio), bench::median(wallRatio), bench::median(cpuRatio));
     std::printf("for comparison, a progress-bar repaint on every step would cost %.1f us/block\n", bp);
-    std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", hcy, hcy / bcy);
+    std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", hcy, bench::median(hiddenRatio));
     std::printf("goal: cycle ratio <= 1.2; the whole download also includes parsing and\n"
                 "displaying the 100 series once at the end\n");
     std::printf("peak memory (max RSS): %ld KiB\n", bench::peakRssKb());

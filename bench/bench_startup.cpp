@@ -3,6 +3,12 @@
 // instrument answering, silent (accepts, never answers), absent (a listener
 // whose accept queue is full drops new connection attempts, like a switched
 // off instrument) and refusing (nobody listens). Prints medians and ratios.
+//
+// Measured on an X server (a private Xvfb, as a desktop has one) and on Qt's
+// offscreen platform, which has no display server at all: there the bare
+// window costs next to nothing, so the same tool reads a higher ratio. The
+// goal is judged on the X server. Bare and tool runs alternate, so that a
+// drift of the machine falls on both.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -26,7 +32,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 11;
 
 // Prints "shown" and ends the process at the window's first paint.
 class FirstPaint : public QObject
@@ -186,32 +192,56 @@ int main(int argc, char *argv[])
                           {"absent", hole.port, false},
                           {"refusing", closedPort, false}};
 
-    std::vector<double> bare;
-    for (int i = 0; i < kRuns; ++i)
-        bare.push_back(runChild(self, {QStringLiteral("--child"), QStringLiteral("bare")}));
-    const double b = bench::median(bare);
-    std::printf("process start to first paint, median of %d runs (offscreen)\n", kRuns);
-    std::printf("bare Qt window          %8.1f ms\n", b);
-    bool allMet = true;
-    for (const Case &c : cases) {
-        QMetaObject::invokeMethod(sim, [sim, c]() {
-            sim->setFault(c.silent ? KrvSimulator::Fault::NoReply : KrvSimulator::Fault::None);
-        }, Qt::BlockingQueuedConnection);
-        std::vector<double> tool;
-        for (int i = 0; i < kRuns; ++i) {
-            tool.push_back(runChild(self, {QStringLiteral("--child"), QStringLiteral("tool"),
-                                           QString::number(c.port), settingsDir.path()}));
+    // One platform: each case's tool runs alternate with bare runs.
+    const auto measure = [&](const char *platform) {
+        qputenv("QT_QPA_PLATFORM", platform);
+        bool met = true;
+        std::printf("process start to first paint, medians of %d runs (%s)\n", kRuns, platform);
+        for (const Case &c : cases) {
+            QMetaObject::invokeMethod(sim, [sim, c]() {
+                sim->setFault(c.silent ? KrvSimulator::Fault::NoReply : KrvSimulator::Fault::None);
+            }, Qt::BlockingQueuedConnection);
+            std::vector<double> bare, tool;
+            for (int i = 0; i < kRuns; ++i) {
+                bare.push_back(runChild(self, {QStringLiteral("--child"), QStringLiteral("bare")}));
+                tool.push_back(runChild(self, {QStringLiteral("--child"), QStringLiteral("tool"),
+                                               QString::number(c.port), settingsDir.path()}));
+            }
+            const double b = bench::median(bare);
+            const double t = bench::median(tool);
+            if (t < 0 || b < 0) {
+                std::printf("  instrument %-10s  no window within 20 s\n", c.name);
+                met = false;
+                continue;
+            }
+            std::printf("  instrument %-10s  bare %7.1f ms  tool %7.1f ms  ratio %.2f\n", c.name, b, t, t / b);
+            met = met && t / b <= 1.5;
         }
-        const double t = bench::median(tool);
-        if (t < 0) {
-            std::printf("tool, %-10s        no window within 20 s\n", c.name);
-            allMet = false;
-            continue;
-        }
-        std::printf("tool, instrument %-10s %8.1f ms   ratio %.2f\n", c.name, t, t / b);
-        allMet = allMet && t / b <= 1.5;
+        return met;
+    };
+
+    bool allMet = false;
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+    QByteArray display;
+    if (xvfb.waitForStarted(5000)) {
+        while (!display.contains('\n') && xvfb.waitForReadyRead(10000))
+            display += xvfb.readAllStandardOutput();
     }
-    std::printf("goal: ratio <= 1.5 in every case: %s\n", allMet ? "met" : "not met");
+    if (display.trimmed().isEmpty()) {
+        std::printf("no Xvfb here: the goal cannot be judged, offscreen figures only\n");
+    } else {
+        qputenv("DISPLAY", ":" + display.trimmed());
+        allMet = measure("xcb");
+    }
+    measure("offscreen");
+    if (xvfb.state() != QProcess::NotRunning) {
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
+    }
+    std::printf("goal (X server): ratio <= 1.5 in every case: %s\n", allMet ? "met" : "not met");
     QMetaObject::invokeMethod(sim, [sim]() { sim->stop(); }, Qt::BlockingQueuedConnection);
     simThread.quit();
     simThread.wait();

@@ -312,11 +312,12 @@ QString MainWindow::noConnectionText(const QString &host) const
 
 void MainWindow::paceProgress(QProgressBar *bar, int value)
 {
+    // A progress bar repaints itself at once on every new value. Values are
+    // shown 50 ms after the first of them, then every 50 ms: a transfer over
+    // within that time paints its bar once, at its end.
     m_pendingProgress[bar] = value;
-    if (!m_progressPace->isActive()) {
-        flushProgress();
+    if (!m_progressPace->isActive())
         m_progressPace->start();
-    }
 }
 
 void MainWindow::flushProgress()

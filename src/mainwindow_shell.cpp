@@ -3,6 +3,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "connectbyname.h"
+#include "pagestyles.h"
 #include "recentfilemenu.h"
 #include "preferences.h"
 #include "recentfiles.h"
@@ -100,22 +102,23 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     m_font.setBold(true);
     QApplication::setFont(m_font);
 
-    // 2. widget tree; connect-by-name runs at its end
+    // 2. widget tree, then connect-by-name (the form's own call to it is
+    // left out of the build: it compares every child with every slot)
     ui->setupUi(this);
+    connectSlotsByObjectName(this);
 
-    // 3. page backgrounds. A style sheet re-polishes every widget of its
-    // page, the largest cost of start-up: each page gets its sheet just
-    // before it is first shown, which looks the same.
+    // 3. page styles. A style sheet makes polishing a widget costly, and
+    // every widget is polished when the window is first shown: each page gets
+    // its sheets (applyPageStyle) just before it is first shown, which looks
+    // the same.
     const auto styled = [this](QWidget *page) {
         if (!page || !page->styleSheet().isEmpty())
             return;
         // The sheet fixes the font of each widget it polishes: the page must
         // hold the application font by then, not the platform's default.
         page->setFont(m_font);
-        page->setStyleSheet(QStringLiteral("QWidget{ background-color: rgb(240,240,244)}"));
+        applyPageStyle(page);
     };
-    for (QWidget *page : {ui->tab_conf, ui->tab_serie, ui->tab_network, ui->tab_help})
-        page->setFont(m_font);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this,
             [this, styled](int index) { styled(ui->tabWidget->widget(index)); });
     styled(ui->tab_network);   // the page shown at start

@@ -9,6 +9,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSignalBlocker>
+#include <QRegularExpression>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -16,6 +19,8 @@
 #include <QTextEdit>
 #include <QTranslator>
 
+#include "connectbyname.h"
+#include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "recentfiles.h"
 
@@ -25,6 +30,37 @@ public:
     static QStringList recent(MainWindow &w) { return w.m_recentFiles->recentFiles(); }
     static QString currentDir(MainWindow &w) { return w.m_currentDir.absolutePath(); }
     static qint64 fileSize(MainWindow &w) { return w.m_fsize; }
+};
+
+// Children named as a form names them and slots named after them, for
+// comparing the window's connect-by-name with Qt's own.
+class NamedSlots : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NamedSlots(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("NamedSlots"));
+        auto *button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("pushButtonGetSeries_2"));
+        auto *box = new QWidget(this);   // found through another child
+        auto *spin = new QSpinBox(box);
+        spin->setObjectName(QStringLiteral("spinBoxSerie"));
+        auto *combo = new QComboBox(box);
+        combo->setObjectName(QStringLiteral("comboBox_timeOffset"));
+        combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    }
+    QStringList calls;
+
+public slots:
+    void on_pushButtonGetSeries_2_clicked() { calls << QStringLiteral("clicked"); }
+    void on_pushButtonGetSeries_2_toggled(bool on) { calls << QStringLiteral("toggled %1").arg(on); }
+    void on_spinBoxSerie_valueChanged(int v) { calls << QStringLiteral("value %1").arg(v); }
+    void on_spinBoxSerie_textChanged(const QString &t) { calls << QStringLiteral("text ") + t; }
+    void on_comboBox_timeOffset_currentIndexChanged(int i) { calls << QStringLiteral("index %1").arg(i); }
+    void on_comboBox_timeOffset_activated() { calls << QStringLiteral("activated"); }
+    void on_NamedSlots_windowTitleChanged(const QString &t) { calls << QStringLiteral("title ") + t; }
 };
 
 class TestShell : public QObject
@@ -162,6 +198,109 @@ private slots:
             QCOMPARE(widget<QWidget>(*w, page)->styleSheet(),
                      QStringLiteral("QWidget{ background-color: rgb(240,240,244)}"));
         }
+    }
+
+    // Each page shows the look the form gives it once it is first shown.
+    void pageStylesOnFirstShow_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("sheet");
+        const QString caption = QStringLiteral("QLabel { background-color: rgb(230, 246, 255)}");
+        const QString field = QStringLiteral("background-color: rgb(255, 255, 255); color : black;");
+        const QString box = QStringLiteral("background-color: transparent; border: 1px solid grey;border-radius: 5px;");
+        const QString blue = QStringLiteral("QPushButton { background-color: rgb(31, 90, 153);color: rgb(255, 255, 255)}");
+        QTest::newRow("configuration caption") << "tab_conf" << "label_ip_addr" << caption;
+        QTest::newRow("configuration template caption") << "tab_conf" << "label_templ_wild3" << caption;
+        QTest::newRow("configuration field") << "tab_conf" << "plainTextTemplWc2" << field;
+        QTest::newRow("configuration spin box") << "tab_conf" << "spinBoxLcdBright" << field;
+        QTest::newRow("configuration box") << "tab_conf" << "frameTemplate" << box;
+        QTest::newRow("configuration group") << "tab_conf" << "widgetMeasure"
+                                             << "#widgetMeasure { background-color: transparent; }";
+        QTest::newRow("open button") << "tab_conf" << "pushButtonGetSettings_2" << blue;
+        QTest::newRow("send button") << "tab_conf" << "pushButtonSetSettings_2"
+                                     << "QPushButton { background-color: rgb(95,107,120);color: rgb(255, 255, 255)}";
+        QTest::newRow("series caption") << "tab_serie" << "label_Max" << caption;
+        QTest::newRow("series box") << "tab_serie" << "frame_8" << box;
+        QTest::newRow("series number") << "tab_serie" << "spinBoxSerie"
+                                       << "QSpinBox { background-color: rgb(255, 255, 255)}\n";
+        QTest::newRow("series download") << "tab_serie" << "pushButtonGetSeries_2" << blue;
+        QTest::newRow("series save") << "tab_serie" << "pushButtonSaveSeries"
+                                     << "QPushButton { background-color: rgb(47,133,90);color: rgb(255, 255,  255)}\n";
+        QTest::newRow("series delete") << "tab_serie" << "pushButtonClearSeries_2"
+                                       << "QPushButton { background-color: rgb(95,107,120);color: rgb(255, 255, 255)}\n";
+        QTest::newRow("network caption") << "tab_network" << "label_ip" << caption;
+    }
+
+    void pageStylesOnFirstShow()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, widget);
+        QFETCH(QString, sheet);
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        w->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentWidget(this->widget<QWidget>(*w, qPrintable(page)));
+        QCOMPARE(this->widget<QWidget>(*w, qPrintable(widget))->styleSheet(), sheet);
+    }
+
+    // A button the tool turned green before its page was first shown stays
+    // green: the configuration downloaded from the network tab is taken over
+    // before the window switches to its page.
+    void loadedButtonStaysGreenOnFirstShow()
+    {
+        krvtest::IsolatedSettings settings;
+        KrvSimulator sim;
+        sim.setConfigDocument(KrvSimulator::sampleConfigDocument());
+        QVERIFY(sim.start());
+        MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+        QVERIFY(krvtest::waitForStartup(w));
+        auto *tabs = widget<QTabWidget>(w, "tabWidget");
+        QCOMPARE(tabs->currentWidget(), widget<QWidget>(w, "tab_network"));
+        widget<QPushButton>(w, "pushButtonGetSettings_2")->click();
+        QVERIFY(krvtest::settle(w));
+        QCOMPARE(tabs->currentWidget(), widget<QWidget>(w, "tab_conf"));
+        QCOMPARE(widget<QPushButton>(w, "pushButtonSetSettings_2")->styleSheet(),
+                 QStringLiteral("background-color: rgb(47, 133, 90); color: rgb(255,255,255)"));
+        QCOMPARE(widget<QLabel>(w, "label_ip_addr")->styleSheet(),
+                 QStringLiteral("QLabel { background-color: rgb(230, 246, 255)}"));
+    }
+
+    // The window's connect-by-name connects what Qt's own would: the same
+    // slots to the same signals, each once.
+    void connectByNameAsQtDoes()
+    {
+        NamedSlots ours;
+        NamedSlots qts;
+        QCOMPARE(connectSlotsByObjectName(&ours), 7);
+        QMetaObject::connectSlotsByName(&qts);
+        for (NamedSlots *r : {&ours, &qts}) {
+            auto *button = r->findChild<QPushButton *>(QStringLiteral("pushButtonGetSeries_2"));
+            button->setCheckable(true);
+            button->click();
+            r->findChild<QSpinBox *>(QStringLiteral("spinBoxSerie"))->setValue(5);
+            auto *combo = r->findChild<QComboBox *>(QStringLiteral("comboBox_timeOffset"));
+            combo->setCurrentIndex(1);
+            emit combo->activated(1);
+            r->setWindowTitle(QStringLiteral("t"));
+        }
+        QCOMPARE(ours.calls, qts.calls);
+        QCOMPARE(ours.calls, (QStringList{QStringLiteral("toggled 1"), QStringLiteral("clicked"),
+                                          QStringLiteral("text 5"), QStringLiteral("value 5"),
+                                          QStringLiteral("index 1"), QStringLiteral("activated"),
+                                          QStringLiteral("title t")}));
+    }
+
+    // Every slot of the window named after a child finds its signal.
+    void everyFormSlotConnected()
+    {
+        krvtest::IsolatedSettings settings;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
+        auto w = makeWindow();
+        int formSlots = 0;
+        const QMetaObject *mo = w->metaObject();
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
+            formSlots += mo->method(i).name().startsWith("on_") ? 1 : 0;
+        QCOMPARE(formSlots, 55);
     }
 
     void switchingToTheNetworkTabResetsTheUpdateBox()
