@@ -101,6 +101,11 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     m_font.setPixelSize(12);
     m_font.setBold(true);
     QApplication::setFont(m_font);
+    // The window holds that font itself too. The form builds each tab page
+    // without a parent, and a page taking a font other than its own when it
+    // is put into the window re-resolves and re-lays out every one of its
+    // widgets: with the font on the window, the pages find theirs there.
+    setFont(m_font);
 
     // 2. widget tree, then connect-by-name (the form's own call to it is
     // left out of the build: it compares every child with every slot)
