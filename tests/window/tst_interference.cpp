@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QtEndian>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -23,11 +24,11 @@
 
 namespace {
 
-enum Operation { ConfigDownload, SeriesDownload, Upload, Firmware, RestartWatch };
+enum Operation { ConfigDownload, SeriesDownload, Upload, Delete, Firmware, RestartWatch };
 enum Action { Tab0, Tab1, Tab2, Tab3, OpenConfig, OpenSeries, NewAddress, SameButton, OtherButton, Remote, Close };
 
-const char *const kOperationNames[] = {"configuration download", "series download", "upload", "firmware image",
-                                       "restart watch"};
+const char *const kOperationNames[] = {"configuration download", "series download", "upload", "delete series",
+                                       "firmware image", "restart watch"};
 const char *const kActionNames[] = {"configuration tab", "series tab", "network tab", "help tab",
                                     "open a configuration", "open a series file", "new address + Enter",
                                     "same button", "another transfer's button", "remote mode", "close the window"};
@@ -38,6 +39,7 @@ const char *buttonOf(Operation op)
     case ConfigDownload: return "pushButtonGetSettings_2";
     case SeriesDownload: return "pushButtonGetSeries_2";
     case Upload: return "pushButtonSetSettings_2";
+    case Delete: return "pushButtonClearSeries_2";
     case Firmware:
     case RestartWatch: return "pushButtonUpdate";
     }
@@ -53,6 +55,18 @@ QByteArray checkedImage(int size, int seed)
     qToLittleEndian<quint32>(quint32(size - 20), b.data() + 8);
     qToLittleEndian<quint32>(krv::imageChecksum(b.constData() + 20, size - 20), b.data() + 12);
     return b;
+}
+
+// Answers the next question box with the button of that text.
+void answerNextBox(const QString &answer)
+{
+    krvtest::onNextModal([answer](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == answer)
+                b->click();
+    });
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -111,6 +125,13 @@ private slots:
             QVERIFY(krvtest::settle(*w));
             qobject_cast<QPlainTextEdit *>(find("plainTextIpGw"))->setPlainText(QString(1200, QLatin1Char('g')));
         }
+        if (op == Delete) {
+            // The loaded series the delete button asks about.
+            tabs->setCurrentIndex(1);
+            QVERIFY(krvtest::settle(*w));
+            QVERIFY(w->openFile(seriesFile));
+            answerNextBox(QStringLiteral("Ja"));
+        }
         if (op == RestartWatch)
             tftp.setRestartTarget(&sim, 200);
         if (op == Firmware || op == RestartWatch) {
@@ -156,6 +177,8 @@ private slots:
                 break;
             }
             case SameButton:
+                if (op == Delete)   // asks again; this time the answer is no
+                    answerNextBox(QStringLiteral("Nein"));
                 button(buttonOf(op))->click();
                 break;
             case OtherButton:
@@ -175,10 +198,13 @@ private slots:
             connect(&tftp, &KrvTftpServer::updateComplete, this, [&]() { QTimer::singleShot(400, this, act); });
         else
             connect(&sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
-                if (index == 1)
+                // A transfer's second block, the delete's one request.
+                if (index == (op == Delete ? 0 : 1))
                     QTimer::singleShot(0, this, act);
             });
         const QByteArray storedBefore = sim.storedConfig();
+        QStringList messages;
+        connect(w->statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &m) { messages << m; });
         button(buttonOf(op))->click();
         QTRY_VERIFY_WITH_TIMEOUT(acted, 20000);
         if (op == Firmware)
@@ -234,6 +260,12 @@ private slots:
                 QVERIFY(sim.storedConfig().contains(QByteArray(1200, 'g')));
                 QCOMPARE(label, QStringLiteral("Konfiguration gesendet. "));
             }
+            break;
+        case Delete:
+            // Deleted once on the instrument and told, whatever came between.
+            QCOMPARE(sim.deleteCount(), 1);
+            QVERIFY2(messages.contains(QStringLiteral("Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie.")),
+                     qPrintable(messages.join(QLatin1Char('\n'))));
             break;
         case RestartWatch:
             // All three images went once; the watch ends with its verdict,
