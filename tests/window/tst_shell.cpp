@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -263,6 +265,22 @@ private slots:
                  QStringLiteral("background-color: rgb(47, 133, 90); color: rgb(255,255,255)"));
         QCOMPARE(widget<QLabel>(w, "label_ip_addr")->styleSheet(),
                  QStringLiteral("QLabel { background-color: rgb(230, 246, 255)}"));
+    }
+
+    // The menu icons are there when a menu opens: the theme's, or the
+    // tool's own picture where the theme has none.
+    void menuIconsWhenAMenuOpens()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        auto *help = widget<QMenu>(*w, "menuHelp");
+        help->popup(QPoint(0, 0));
+        QTRY_VERIFY(help->isVisible());
+        QVERIFY(!widget<QAction>(*w, "actionAbout")->icon().isNull());
+        QVERIFY(!widget<QAction>(*w, "actionAboutQt")->icon().isNull());
+        QCOMPARE(widget<QAction>(*w, "actionOpen")->icon().name(),
+                 QIcon::fromTheme(QStringLiteral("document-save-as")).name());
+        help->close();
     }
 
     // The window's connect-by-name connects what Qt's own would: the same
