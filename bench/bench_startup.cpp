@@ -29,6 +29,7 @@
 #include "benchutil.h"
 #include "krvsimulator.h"
 #include "mainwindow.h"
+#include "translation.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ int child(int argc, char *argv[])
     ep.pushPort = 0;
     ep.tftpPort = 0;
     ep.tftpLocalPort = 0;
+    // What the tool's entry function does before its window.
+    installTranslations(app, catalogueFolders(QCoreApplication::applicationDirPath()), qtTranslationsDir(),
+                        preferredLanguage());
     MainWindow w(nullptr, ep);
     applyWindowIdentity(w);
     w.installEventFilter(&watch);
