@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -40,6 +41,17 @@ void untilIdle(MainWindow &w)
         if (w.linkBusy())
             loop.exec();
     }
+}
+
+// Runs the event loop for a while: what earlier work left for later (an
+// expose after show, a progress bar's paced paint, a deferred delete) is
+// done before the next download, not inside it. The bare client's blocking
+// waits never run the loop, so without this such leftovers pile up.
+void settleWindow()
+{
+    QEventLoop loop;
+    QTimer::singleShot(60, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 constexpr int kSeries = 100;
@@ -198,15 +210,12 @@ int main(int argc, char *argv[])
         untilIdle(w);
         hiddenCycle.push_back(arrivals.cycleUs(blocks));
         w.show();
-        // The window shown again is painted whole now, not inside the next
-        // download.
-        w.repaint();
-        QCoreApplication::processEvents();
         return arrivals.count == blocks;
     };
     const std::function<bool()> runs[] = {runBare, runShown, runHidden};
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i < 3; ++i) {
+            settleWindow();
             if (!runs[(round + i) % 3]()) {
                 std::fprintf(stderr, "a download did not finish (%d of %d blocks)\n", int(arrivals.count), blocks);
                 return 1;

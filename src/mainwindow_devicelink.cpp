@@ -23,6 +23,8 @@ namespace {
 // transfer takes far less time than painting the visible window, and a bar
 // moving 20 times a second reads as smooth.
 constexpr int kProgressPaceMs = 50;
+// A transfer's button reads "Abbrechen" once the transfer has run this long.
+constexpr int kRelabelDelayMs = 150;
 } // namespace
 
 // ---- exchange -------------------------------------------------------------
@@ -246,9 +248,17 @@ void MainWindow::verifyUpload(const QByteArray &sent)
 void MainWindow::showRunning(QPushButton *button, bool running)
 {
     if (running) {
-        if (!m_buttonTexts.contains(button))
-            m_buttonTexts.insert(button, button->text());
-        button->setText(tr("Abbrechen"));
+        if (m_buttonTexts.contains(button))
+            return;
+        m_buttonTexts.insert(button, button->text());
+        // The button cancels from the start, but it says so only once the
+        // transfer has run for a moment: a transfer over within it keeps its
+        // label, no flicker, and its page is not laid out and repainted whole
+        // (a tab page repaints itself whenever a button's text changes).
+        QTimer::singleShot(kRelabelDelayMs, button, [this, button]() {
+            if (m_buttonTexts.contains(button))
+                button->setText(tr("Abbrechen"));
+        });
     } else if (m_buttonTexts.contains(button)) {
         button->setText(m_buttonTexts.take(button));
     }

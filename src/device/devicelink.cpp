@@ -187,6 +187,8 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
             build(m_result.local, m_result.peer, m_hdr, m_payload);
         }
         socket->write(krv::frameBytes(m_hdr, m_payload.constData()));
+        // Out now, not on the next pass of the event loop.
+        socket->flush();
         m_bound->start(m_link->m_settings.replyTimeoutMs);
     });
     // The reply is whole once its header and announced payload are in; the

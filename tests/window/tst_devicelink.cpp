@@ -744,8 +744,9 @@ private slots:
     }
     void downloadButtonCancelsItsDownload()
     {
-        // While it runs the button reads "Abbrechen"; pressed, the download
-        // stops at once, takes nothing over and asks for nothing more.
+        // Once it has run for a moment the button reads "Abbrechen"; pressed,
+        // the download stops at once, takes nothing over and asks for nothing
+        // more.
         QFETCH(QString, button);
         QFETCH(QString, loadedBox);
         Rig rig;
@@ -753,7 +754,7 @@ private slots:
         rig.sim.useSampleSeries(3);
         QVERIFY(rig.start());
         rig.sim.clearRequests();
-        rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 30);
+        rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 100);   // three blocks: 300 ms
         auto *pushButton = rig.find<QPushButton>(button.toLatin1().constData());
         const QString label = pushButton->text();
         QString labelWhileRunning;

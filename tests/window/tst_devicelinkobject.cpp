@@ -46,7 +46,8 @@ std::shared_ptr<Done> watch(LinkOperation *op)
 Done finish(LinkOperation *op, int timeoutMs = 30000)
 {
     const std::shared_ptr<Done> done = watch(op);
-    QTest::qWaitFor([&]() { return done->finished; }, timeoutMs);
+    if (!QTest::qWaitFor([&]() { return done->finished; }, timeoutMs))
+        qWarning("operation did not finish within %d ms", timeoutMs);   // the callers' checks fail on it
     return *done;
 }
 
