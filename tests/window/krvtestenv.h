@@ -63,6 +63,17 @@ inline quint16 closedLoopbackPort()
     return port;
 }
 
+// A port free on every address, for a window that listens on all of them
+// (the push server).
+inline quint16 freePortOnAllAddresses()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
 // Endpoints for a window under test: the device link on the given loopback
 // port, every other port chosen by the OS, short bounds on the waits.
 inline KrvEndpoints loopbackEndpoints(quint16 devicePort, int replyTimeoutMs = 1500)

@@ -4,6 +4,8 @@
 // stored, what the window took over), the action does what it does
 // alone or is refused with a word, and nothing crashes.
 #include <QCheckBox>
+#include <QDir>
+#include <QSignalSpy>
 #include <QScopeGuard>
 #include <QtEndian>
 #include <QLabel>
@@ -18,17 +20,19 @@
 #include <memory>
 
 #include "firmware.h"
+#include "krvpushclient.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "krvtftpserver.h"
 
 namespace {
 
-enum Operation { ConfigDownload, SeriesDownload, Upload, Delete, Firmware, RestartWatch };
+enum Operation { ConfigDownload, SeriesDownload, Upload, Delete, Firmware, RestartWatch, Push, PushClosing };
 enum Action { Tab0, Tab1, Tab2, Tab3, OpenConfig, OpenSeries, NewAddress, SameButton, OtherButton, Remote, Close };
 
 const char *const kOperationNames[] = {"configuration download", "series download", "upload", "delete series",
-                                       "firmware image", "restart watch"};
+                                       "firmware image", "restart watch", "pushed series, slow serial query",
+                                       "pushed series, connection closed during the query"};
 const char *const kActionNames[] = {"configuration tab", "series tab", "network tab", "help tab",
                                     "open a configuration", "open a series file", "new address + Enter",
                                     "same button", "another transfer's button", "remote mode", "close the window"};
@@ -42,6 +46,8 @@ const char *buttonOf(Operation op)
     case Delete: return "pushButtonClearSeries_2";
     case Firmware:
     case RestartWatch: return "pushButtonUpdate";
+    case Push:
+    case PushClosing: return "pushButtonSetRemote";
     }
     return "";
 }
@@ -86,7 +92,7 @@ private slots:
     {
         QTest::addColumn<int>("operation");
         QTest::addColumn<int>("action");
-        for (int o = ConfigDownload; o <= RestartWatch; ++o)
+        for (int o = ConfigDownload; o <= PushClosing; ++o)
             for (int a = Tab0; a <= Close; ++a)
                 QTest::addRow("%s, %s", kOperationNames[o], kActionNames[a]) << o << a;
     }
@@ -100,6 +106,8 @@ private slots:
         QTemporaryDir files;
         KrvSimulator sim;
         KrvTftpServer tftp;
+        KrvPushClient push;
+        const bool pushed = op == Push || op == PushClosing;
         sim.setConfigDocument(KrvSimulator::sampleConfigDocument());
         sim.useSampleSeries(3);
         sim.setBlockSize(300);
@@ -107,6 +115,12 @@ private slots:
         QVERIFY(tftp.start());
         KrvEndpoints e = krvtest::loopbackEndpoints(sim.devicePort(), 1500);
         e.tftpPort = tftp.port();
+        if (pushed) {
+            e.pushPort = krvtest::freePortOnAllAddresses();
+            push.setPushPort(e.pushPort);
+            push.setChunkSize(100);
+            push.attach(&sim);
+        }
         e.tickIntervalMs = 50;
         auto w = std::make_unique<MainWindow>(nullptr, e);
         QVERIFY(krvtest::waitForStartup(*w));
@@ -131,6 +145,12 @@ private slots:
             QVERIFY(krvtest::settle(*w));
             QVERIFY(w->openFile(seriesFile));
             answerNextBox(QStringLiteral("Ja"));
+        }
+        if (pushed) {
+            // Remote mode on, the instrument connected back and greeted.
+            QSignalSpy ready(&push, &KrvPushClient::ready);
+            button("pushButtonSetRemote")->click();
+            QVERIFY(push.isReady() || ready.wait(10000));
         }
         if (op == RestartWatch)
             tftp.setRestartTarget(&sim, 200);
@@ -157,6 +177,10 @@ private slots:
                 if (w)
                     statusAfterAction = w->statusBar()->currentMessage();
             });
+            // The instrument drops its push connection while the series
+            // tab's question waits for its answer.
+            if (op == PushClosing)
+                push.disconnectFromPc();
             switch (Action(action)) {
             case Tab0: case Tab1: case Tab2: case Tab3:
                 tabs->setCurrentIndex(action - Tab0);
@@ -196,6 +220,11 @@ private slots:
             connect(&tftp, &KrvTftpServer::writeRequested, this, [&]() { QTimer::singleShot(0, this, act); });
         else if (op == RestartWatch)   // while the window waits for the restarted instrument
             connect(&tftp, &KrvTftpServer::updateComplete, this, [&]() { QTimer::singleShot(400, this, act); });
+        else if (pushed)   // the serial number the series tab asks for once the series is in
+            connect(&sim, &KrvSimulator::requestReceived, this, [&](int, const QByteArray &request) {
+                if (request == QByteArray("\x16\x01", 2))
+                    QTimer::singleShot(0, this, act);
+            });
         else
             connect(&sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
                 // A transfer's second block, the delete's one request.
@@ -205,7 +234,10 @@ private slots:
         const QByteArray storedBefore = sim.storedConfig();
         QStringList messages;
         connect(w->statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &m) { messages << m; });
-        button(buttonOf(op))->click();
+        if (pushed)
+            push.pushSeries(KrvPushClient::sampleOneSerie(0, "Gedrueckt"));
+        else
+            button(buttonOf(op))->click();
         QTRY_VERIFY_WITH_TIMEOUT(acted, 20000);
         if (op == Firmware)
             QTRY_VERIFY_WITH_TIMEOUT(!w || tftp.storedNames().size() == 3 || !tftp.errorsReceived().isEmpty()
@@ -215,6 +247,18 @@ private slots:
             QVERIFY(krvtest::settle(*w));
 
         const bool cancelled = Action(action) == SameButton;
+        if (pushed) {
+            // The pushed series is on disk as it came, whatever happened
+            // while the window asked its question; the instrument had its
+            // answer before that.
+            const QDir exported(settings.exportDir());
+            const QStringList txt = exported.entryList({QStringLiteral("*.txt")}, QDir::Files);
+            QCOMPARE(txt.size(), 1);
+            QFile f(exported.filePath(txt.first()));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("Gedrueckt"));
+            QVERIFY(push.acksReceived() >= 3);   // greeting, ping and the series
+        }
         if (op == RestartWatch && w && !cancelled)
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QLabel *>(find("label_status"))->text().contains(QStringLiteral("meldet")), 20000);
         if (!w) {
@@ -226,6 +270,9 @@ private slots:
         const QString status = w->statusBar()->currentMessage();
         const QString label = qobject_cast<QLabel *>(find("label_status"))->text();
         switch (op) {
+        case Push:
+        case PushClosing:
+            break;
         case ConfigDownload:
             if (cancelled) {
                 QCOMPARE(label, QStringLiteral("Übertragung abgebrochen: nichts übernommen."));

@@ -45,16 +45,6 @@ namespace {
 
 constexpr int kBoundMs = 10000;
 
-// A port free on every address, as the window listens on all of them.
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::Any, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 bool acceptsConnections(quint16 port)
 {
     QTcpSocket s;
@@ -112,7 +102,7 @@ struct Rig {
     {
         if (!sim.start())
             qFatal("simulator does not listen");
-        pushPort = freePort();
+        pushPort = krvtest::freePortOnAllAddresses();
         push.setPushPort(pushPort);
         push.setChunkSize(100);
         if (attachPush)
