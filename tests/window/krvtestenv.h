@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
+#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,25 +54,28 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A loopback port on which nobody listens.
-inline quint16 closedLoopbackPort()
+// A port the OS found free on that address; nobody listens on it now.
+inline quint16 freePort(const QHostAddress &address)
 {
     QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
+    probe.listen(address, 0);
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
 }
 
+// A loopback port on which nobody listens.
+inline quint16 closedLoopbackPort() { return freePort(QHostAddress::LocalHost); }
+
 // A port free on every address, for a window that listens on all of them
 // (the push server).
-inline quint16 freePortOnAllAddresses()
+inline quint16 freePortOnAllAddresses() { return freePort(QHostAddress::Any); }
+
+// Writes a fixture file whole.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::Any, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Endpoints for a window under test: the device link on the given loopback

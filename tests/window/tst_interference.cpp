@@ -63,6 +63,20 @@ QByteArray checkedImage(int size, int seed)
     return b;
 }
 
+const QList<QByteArray> kImageNames{"fw10305.bin", "fw20305.bin", "lvg0105.bin"};
+
+// The images the instrument was asked to take, in order. A write request the
+// server did not answer within a tick is sent again (TFTP's own retry; a
+// slow machine sees it): that is the same start, not a second one.
+QList<QByteArray> imagesStarted(const KrvTftpServer &tftp)
+{
+    QList<QByteArray> started;
+    for (const QByteArray &name : tftp.requestedNames())
+        if (started.isEmpty() || started.last() != name)
+            started << name;
+    return started;
+}
+
 // Answers the next question box with the button of that text.
 void answerNextBox(const QString &answer)
 {
@@ -73,12 +87,6 @@ void answerNextBox(const QString &answer)
             if (b->text() == answer)
                 b->click();
     });
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -130,9 +138,9 @@ private slots:
 
         // What the operation needs before it starts.
         const QString configFile = files.filePath("other.jsn");
-        QVERIFY(writeFile(configFile, KrvSimulator::sampleConfigDocument()));
+        QVERIFY(krvtest::writeFile(configFile, KrvSimulator::sampleConfigDocument()));
         const QString seriesFile = files.filePath("series.jsn");
-        QVERIFY(writeFile(seriesFile, KrvSimulator::sampleSeriesDocument(7)));
+        QVERIFY(krvtest::writeFile(seriesFile, KrvSimulator::sampleSeriesDocument(7)));
         QByteArray images[3];
         if (op == Upload) {
             button("pushButtonGetSettings_2")->click();
@@ -159,7 +167,7 @@ private slots:
             for (int i = 0; i < 3; ++i) {
                 images[i] = checkedImage(4000 + 700 * i, i);
                 const QString path = files.filePath(QString::fromLatin1(names[i]));
-                QVERIFY(writeFile(path, images[i]));
+                QVERIFY(krvtest::writeFile(path, images[i]));
                 QVERIFY(w->openFile(path));
             }
         }
@@ -317,7 +325,8 @@ private slots:
         case RestartWatch:
             // All three images went once; the watch ends with its verdict,
             // or, pressed again, without one.
-            QCOMPARE(tftp.requestedNames(), (QList<QByteArray>{"fw10305.bin", "fw20305.bin", "lvg0105.bin"}));
+            QCOMPARE(imagesStarted(tftp), kImageNames);
+            QCOMPARE(tftp.storedNames(), kImageNames);
             if (cancelled)
                 QCOMPARE(button("pushButtonUpdate")->text(), QStringLiteral("Firmware Update"));
             else
@@ -330,8 +339,8 @@ private slots:
             } else {
                 QTRY_COMPARE_WITH_TIMEOUT(tftp.storedNames().size(), 3, 20000);
                 // Each image once and whole, whatever the tab did meanwhile.
-                QCOMPARE(tftp.requestedNames(),
-                         (QList<QByteArray>{"fw10305.bin", "fw20305.bin", "lvg0105.bin"}));
+                QCOMPARE(imagesStarted(tftp), kImageNames);
+                QCOMPARE(tftp.storedNames(), kImageNames);
                 for (int i = 0; i < 3; ++i)
                     QCOMPARE(tftp.images().value(tftp.storedNames().at(i)), images[i]);
             }

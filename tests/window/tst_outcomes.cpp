@@ -242,11 +242,7 @@ private slots:
         QVERIFY(rig.start());
         QTemporaryDir data;
         const QString file = data.filePath(QStringLiteral("series.jsn"));
-        {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(KrvSimulator::sampleSeriesDocument(2));
-        }
+        QVERIFY(krvtest::writeFile(file, KrvSimulator::sampleSeriesDocument(2)));
         rig.find<QTabWidget>("tabWidget")->setCurrentWidget(rig.find<QWidget>("tab_serie"));
         QVERIFY(krvtest::settle(*rig.w));
         QVERIFY(rig.w->openFile(file));

@@ -559,11 +559,7 @@ void TestRemote::pushDuringASlowQuery()
     QVERIFY(rig.switchOn());
     QTemporaryDir data;
     const QString file = data.filePath(QStringLiteral("series.jsn"));
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(KrvSimulator::sampleSeriesDocument(4));
-    }
+    QVERIFY(krvtest::writeFile(file, KrvSimulator::sampleSeriesDocument(4)));
     rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 400);
     bool acted = false;
     connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int, const QByteArray &request) {
