@@ -191,6 +191,10 @@ private slots:
                 push.disconnectFromPc();
             switch (Action(action)) {
             case Tab0: case Tab1: case Tab2: case Tab3:
+                // Entering the tab: from another one when it is shown already
+                // (the network tab, where every operation starts).
+                if (tabs->currentIndex() == action - Tab0)
+                    tabs->setCurrentIndex(action == Tab0 ? 1 : 0);
                 tabs->setCurrentIndex(action - Tab0);
                 break;
             case OpenConfig:
