@@ -210,7 +210,7 @@ private:
     void uploadFinished(LinkOperation *op);
     void showLinkFailure(DeviceLink::Failure reason, const QString &host);
     QString noConnectionText(const QString &host) const;   // "IP <host> keine Verbindung, …"
-    void verifyUpload(const QByteArray &sent);   // reads the configuration back and compares
+    void verifyUpload(const QString &host, const QByteArray &sent);   // reads the configuration back and compares
     void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
     void watchConfigEdits();                // any edit of a field unticks "gespeichert"
     void showUploadSent();

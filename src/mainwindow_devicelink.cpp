@@ -69,8 +69,7 @@ void MainWindow::getServer(ipheader_t *hdr, char *payload)
 
 LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray &payload)
 {
-    m_link->setHost(m_ip_addr);
-    LinkOperation *op = m_link->exchange(hdr, payload);
+    LinkOperation *op = m_link->exchange(m_ip_addr, hdr, payload);
     connect(op, &LinkOperation::finished, this, [this, op]() {
         const DeviceLink::Result &r = op->result();
         // A reply from the instrument that was asked before the address
@@ -92,8 +91,7 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
 
 void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePayload)
 {
-    m_link->setHost(m_ip_addr);
-    LinkOperation *op = m_link->download(hdr, framePayload);
+    LinkOperation *op = m_link->download(m_ip_addr, hdr, framePayload);
     (hdr.device == krv::DEV_CONFIG ? m_configDownload : m_seriesDownload) = op;
     QPushButton *button = hdr.device == krv::DEV_CONFIG ? ui->pushButtonGetSettings_2 : ui->pushButtonGetSeries_2;
     showRunning(button, true);
@@ -166,8 +164,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
 
 void MainWindow::startUpload(const ipheader_t &hdr, const QByteArray &framePayload)
 {
-    m_link->setHost(m_ip_addr);
-    LinkOperation *op = m_link->upload(hdr, framePayload);
+    LinkOperation *op = m_link->upload(m_ip_addr, hdr, framePayload);
     m_configUpload = op;
     showRunning(ui->pushButtonSetSettings_2, true);
     connect(op, &LinkOperation::finished, this, [this, op]() {
@@ -189,7 +186,7 @@ void MainWindow::uploadFinished(LinkOperation *op)
         m_ip_received = u.failure == DeviceLink::Failure::None;
     if (u.end == DeviceLink::UploadEnd::Complete && u.closingAnswered) {
         showUploadSent();
-        verifyUpload(std::exchange(m_uploadText, QByteArray()));
+        verifyUpload(op->host(), std::exchange(m_uploadText, QByteArray()));
         return;
     }
     m_uploadText.clear();
@@ -209,13 +206,14 @@ void MainWindow::uploadFinished(LinkOperation *op)
         statusBar()->showMessage(text);
 }
 
-void MainWindow::verifyUpload(const QByteArray &sent)
+void MainWindow::verifyUpload(const QString &host, const QByteArray &sent)
 {
-    // The instrument has taken the document; reading it back shows whether
-    // it kept every value. The tab's fields are not touched.
+    // The instrument has taken the document; reading it back from that
+    // instrument shows whether it kept every value. The tab's fields are not
+    // touched.
     ipheader_t hdr{};
     krv::setRequest(hdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
-    LinkOperation *op = m_link->download(hdr, QByteArray());
+    LinkOperation *op = m_link->download(host, hdr, QByteArray());
     connect(op, &LinkOperation::finished, this, [this, op, sent]() {
         const DeviceLink::Download &d = op->downloadResult();
         QString text;

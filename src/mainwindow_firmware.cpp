@@ -12,6 +12,13 @@
 #include <QStatusBar>
 
 namespace {
+// The update's bar, empty and counting percent plus one for the first step.
+void clearUpdateBar(QProgressBar *bar)
+{
+    bar->resetFormat();
+    bar->setValue(0);
+    bar->setMaximum(101);
+}
 
 const QString kButtonComplete = QStringLiteral("background-color: rgb(143, 240, 164)");
 const QString kButtonIncomplete = QStringLiteral("background-color: rgb(154, 153, 150)");
@@ -205,9 +212,7 @@ void MainWindow::on_pushButtonUpdate_clicked()
         qDebug().noquote() << "Set remote off";
     }
     stopRemote();
-    ui->progressBarNet->resetFormat();
-    ui->progressBarNet->setValue(0);
-    ui->progressBarNet->setMaximum(101);
+    clearUpdateBar(ui->progressBarNet);
     // In stage 3 or 4 this ends the wait for the restart; the next press
     // starts with image 1.
     m_firmware->press(chosenImages(), m_ip_addr);
@@ -216,9 +221,7 @@ void MainWindow::on_pushButtonUpdate_clicked()
 void MainWindow::stopUpdate(bool)
 {
     m_firmware->stopUpdate();
-    ui->progressBarNet->resetFormat();
-    ui->progressBarNet->setValue(0);
-    ui->progressBarNet->setMaximum(101);
+    clearUpdateBar(ui->progressBarNet);
 }
 
 void MainWindow::startUpdate(int image)
@@ -285,9 +288,7 @@ void MainWindow::showFirmwareFailure(FirmwareUpdate::Failure failure, int image,
         break;
     }
     if (!keepBar) {
-        ui->progressBarNet->resetFormat();
-        ui->progressBarNet->setValue(0);
-        ui->progressBarNet->setMaximum(101);
+        clearUpdateBar(ui->progressBarNet);
     }
     ui->label_status->setText(text);
 }

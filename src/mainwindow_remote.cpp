@@ -97,8 +97,7 @@ void MainWindow::sendRemoteCommand()
     // instrument; the instrument is then the peer of that connection, and
     // only it may push.
     krv::setRequest(m_iphdr, krv::CMD_REMOTE, krv::DEV_INSTRUMENT, IP_VALUE_ON);
-    m_link->setHost(m_ip_addr);
-    LinkOperation *op = m_link->exchange(m_iphdr, QByteArray());
+    LinkOperation *op = m_link->exchange(m_ip_addr, m_iphdr, QByteArray());
     op->setFrameBuilder([this](const QHostAddress &local, const QHostAddress &peer, ipheader_t &hdr,
                                QByteArray &payload) {
         bool v4 = false;

@@ -187,12 +187,7 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
 // Units from a series document, and the captions that name them.
 static void applySeriesUnits(Ui::MainWindow *ui, const krv::SeriesUnits &u, int &unite, int &unitt, int &unitp)
 {
-    if (u.hasE)
-        unite = u.unitE;
-    if (u.hasT)
-        unitt = u.unitT;
-    if (u.hasP)
-        unitp = u.unitP;
+    u.applyTo(unite, unitt, unitp);
     ui->label_ekin->setText(krv::energyUnitCaption(unite));
     ui->label_epot->setText(krv::energyUnitCaption(unite));
     ui->label_tmp_2->setText(krv::temperatureUnitCaption(unitt));

@@ -33,6 +33,17 @@ constexpr qsizetype kMaxSeriesBytes = 8 * 1024 * 1024;
 struct SeriesUnits {
     bool hasE = false, hasT = false, hasP = false;
     int unitE = 0, unitT = 0, unitP = 0;
+
+    // Takes over the units the document names; the others stay as they are.
+    void applyTo(int &e, int &t, int &p) const
+    {
+        if (hasE)
+            e = unitE;
+        if (hasT)
+            t = unitT;
+        if (hasP)
+            p = unitP;
+    }
 };
 
 struct SeriesReadResult {

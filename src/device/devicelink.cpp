@@ -39,9 +39,9 @@ void DeviceLink::operationFinished(LinkOperation *op)
         emit idle();
 }
 
-LinkOperation *DeviceLink::exchange(const ipheader_t &hdr, const QByteArray &payload)
+LinkOperation *DeviceLink::exchange(const QString &host, const ipheader_t &hdr, const QByteArray &payload)
 {
-    return startOperation(new LinkOperation(this, LinkOperation::Kind::Exchange, hdr, payload));
+    return startOperation(new LinkOperation(this, LinkOperation::Kind::Exchange, host, hdr, payload));
 }
 
 bool DeviceLink::downloadRunning(uint8_t device) const
@@ -49,9 +49,9 @@ bool DeviceLink::downloadRunning(uint8_t device) const
     return (device == krv::DEV_CONFIG || device == krv::DEV_SERIES) && m_downloading[device - krv::DEV_CONFIG];
 }
 
-LinkOperation *DeviceLink::download(const ipheader_t &first, const QByteArray &payload)
+LinkOperation *DeviceLink::download(const QString &host, const ipheader_t &first, const QByteArray &payload)
 {
-    auto *op = new LinkOperation(this, LinkOperation::Kind::Download, first, payload);
+    auto *op = new LinkOperation(this, LinkOperation::Kind::Download, host, first, payload);
     const uint8_t device = first.device;
     if (device == krv::DEV_CONFIG || device == krv::DEV_SERIES) {
         bool &running = m_downloading[device - krv::DEV_CONFIG];
@@ -107,9 +107,9 @@ int DeviceLink::nextUploadBlock(ipheader_t &hdr, char (&payload)[krv::kPayloadBu
     return nextBlock(*m_prepared, hdr, payload);
 }
 
-LinkOperation *DeviceLink::upload(const ipheader_t &first, const QByteArray &payload)
+LinkOperation *DeviceLink::upload(const QString &host, const ipheader_t &first, const QByteArray &payload)
 {
-    auto *op = new LinkOperation(this, LinkOperation::Kind::Upload, first, payload);
+    auto *op = new LinkOperation(this, LinkOperation::Kind::Upload, host, first, payload);
     if (!m_prepared || m_uploadRunning) {
         op->m_upload.failure = Failure::Busy;
     } else {
@@ -122,11 +122,12 @@ LinkOperation *DeviceLink::upload(const ipheader_t &first, const QByteArray &pay
 
 // ---- one operation ------------------------------------------------------------
 
-LinkOperation::LinkOperation(DeviceLink *link, Kind kind, const ipheader_t &first, const QByteArray &payload)
+LinkOperation::LinkOperation(DeviceLink *link, Kind kind, const QString &host, const ipheader_t &first,
+                             const QByteArray &payload)
     : QObject(link)
     , m_link(link)
     , m_kind(kind)
-    , m_host(link->host())
+    , m_host(host)
     , m_first(first)
     , m_firstPayload(payload)
 {

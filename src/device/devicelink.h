@@ -101,17 +101,17 @@ public:
     explicit DeviceLink(const DeviceLinkSettings &settings = DeviceLinkSettings(), QObject *parent = nullptr);
     ~DeviceLink() override;
 
-    // The host new operations go to; running ones keep the host they started with.
-    void setHost(const QString &host) { m_host = host; }
-    QString host() const { return m_host; }
     const DeviceLinkSettings &settings() const { return m_settings; }
 
+    // Each operation goes to the host it is started with, whatever is
+    // started later.
+
     // One exchange: connect, send the frame, collect the whole reply.
-    LinkOperation *exchange(const ipheader_t &hdr, const QByteArray &payload);
+    LinkOperation *exchange(const QString &host, const ipheader_t &hdr, const QByteArray &payload);
 
     // A file download of device 2 or 3 (14/dev/1, then 3 until 100). The
     // request frames carry hdr's length field and payload as given.
-    LinkOperation *download(const ipheader_t &first, const QByteArray &payload);
+    LinkOperation *download(const QString &host, const ipheader_t &first, const QByteArray &payload);
     bool downloadRunning(uint8_t device) const;
 
     // The configuration upload. prepareUpload takes the text (the stream is
@@ -122,7 +122,7 @@ public:
     // once after a pause.
     bool prepareUpload(const QByteArray &text);   // false while an upload runs
     int nextUploadBlock(ipheader_t &hdr, char (&payload)[krv::kPayloadBufSize]);
-    LinkOperation *upload(const ipheader_t &first, const QByteArray &payload);
+    LinkOperation *upload(const QString &host, const ipheader_t &first, const QByteArray &payload);
     void cancelUpload();                          // drops a prepared, not running cursor
     bool uploadPrepared() const { return bool(m_prepared); }
     bool uploadRunning() const { return m_uploadRunning; }
@@ -161,7 +161,6 @@ private:
     int nextBlock(UploadCursor &cursor, ipheader_t &hdr, char (&payload)[krv::kPayloadBufSize]);
 
     DeviceLinkSettings m_settings;
-    QString m_host;
     int m_waiting = 0;
     int m_running = 0;
     bool m_downloading[2] = {false, false};   // devices 2 and 3
@@ -206,7 +205,7 @@ signals:
 
 private:
     friend class DeviceLink;
-    LinkOperation(DeviceLink *link, Kind kind, const ipheader_t &first, const QByteArray &payload);
+    LinkOperation(DeviceLink *link, Kind kind, const QString &host, const ipheader_t &first, const QByteArray &payload);
 
     void begin();
     void sendFrame(const ipheader_t &hdr, const QByteArray &payload);

@@ -253,8 +253,7 @@ void FirmwareUpdate::askVersion()
     ipheader_t hdr{};
     krv::setRequest(hdr, krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
     // The instrument that was updated, whatever address is entered now.
-    m_link->setHost(m_host);
-    m_versionQuery = m_link->exchange(hdr, QByteArray());
+    m_versionQuery = m_link->exchange(m_host, hdr, QByteArray());
     connect(m_versionQuery, &LinkOperation::finished, this, [this, op = m_versionQuery.data()]() {
         const DeviceLink::Result &r = op->result();
         if (put_running_flag && m_binUpdate == 4 && r.answered && r.reply.cmd == krv::CMD_VERSION) {

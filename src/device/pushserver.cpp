@@ -190,12 +190,7 @@ void PushServer::writeSeries(const QByteArray &document, Saved &saved, QString &
         return;
     }
     krv::SeriesExportInfo info = m_infoSource ? m_infoSource() : krv::SeriesExportInfo();
-    if (r.units.hasE)
-        info.unitE = r.units.unitE;
-    if (r.units.hasT)
-        info.unitT = r.units.unitT;
-    if (r.units.hasP)
-        info.unitP = r.units.unitP;
+    r.units.applyTo(info.unitE, info.unitT, info.unitP);
     sSerie &rec = block->serie[r.lastRecord];
     const QDateTime now = QDateTime::currentDateTime();
     const QString wanted = krv::serieTxtPath(m_folder, rec, now);

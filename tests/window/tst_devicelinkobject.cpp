@@ -11,6 +11,10 @@
 
 namespace {
 
+// The instrument: the simulator on loopback.
+const QString kHost = QStringLiteral("127.0.0.1");
+
+
 enum Kind { Version, Serial, ConfigDownload, SeriesDownload, Upload, Delete };
 
 ipheader_t request(uint8_t cmd, uint8_t device, uint8_t value)
@@ -67,7 +71,7 @@ Outcome run(DeviceLink &link, KrvSimulator &sim, Kind kind)
         const ipheader_t h = kind == Version ? request(krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE)
                              : kind == Serial ? request(krv::CMD_SERIAL, krv::DEV_INSTRUMENT, IP_VALUE_NONE)
                                               : request(krv::CMD_DELETE_SERIES, krv::DEV_NONE, IP_VALUE_NONE);
-        const DeviceLink::Result r = finish(link.exchange(h, {})).result;
+        const DeviceLink::Result r = finish(link.exchange(kHost, h, {})).result;
         o.answered = r.answered;
         o.failure = r.failure;
         // What the window would take from it: a version or serial number only
@@ -81,7 +85,7 @@ Outcome run(DeviceLink &link, KrvSimulator &sim, Kind kind)
     }
     case ConfigDownload:
     case SeriesDownload: {
-        const DeviceLink::Download d = finish(link.download(
+        const DeviceLink::Download d = finish(link.download(kHost,
             request(krv::CMD_DOWNLOAD, kind == ConfigDownload ? krv::DEV_CONFIG : krv::DEV_SERIES, IP_VALUE_ON), {})).download;
         o.answered = d.failure == DeviceLink::Failure::None;
         o.failure = d.failure;
@@ -95,7 +99,7 @@ Outcome run(DeviceLink &link, KrvSimulator &sim, Kind kind)
         ipheader_t h = request(krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
         char payload[krv::kPayloadBufSize];
         link.nextUploadBlock(h, payload);
-        const DeviceLink::Upload u = finish(link.upload(h, QByteArray(payload))).upload;
+        const DeviceLink::Upload u = finish(link.upload(kHost, h, QByteArray(payload))).upload;
         o.answered = u.failure == DeviceLink::Failure::None;
         o.failure = u.failure;
         o.got = sim.storedConfig();
@@ -169,7 +173,6 @@ private slots:
         s.replyTimeoutMs = 400;
         s.retryDelayMs = 10;
         DeviceLink link(s);
-        link.setHost(QStringLiteral("127.0.0.1"));
         QSignalSpy failures(&link, &DeviceLink::failed);
 
         const Outcome o = run(link, sim, Kind(kind));
@@ -205,9 +208,8 @@ private slots:
         s.configDocumentLimit = 2500;
         s.seriesDocumentLimit = 3500;
         DeviceLink link(s);
-        link.setHost(QStringLiteral("127.0.0.1"));
         QSignalSpy failures(&link, &DeviceLink::failed);
-        const DeviceLink::Download d = finish(link.download(request(krv::CMD_DOWNLOAD, uint8_t(device), IP_VALUE_ON), {})).download;
+        const DeviceLink::Download d = finish(link.download(kHost, request(krv::CMD_DOWNLOAD, uint8_t(device), IP_VALUE_ON), {})).download;
         QCOMPARE(d.end, DeviceLink::DownloadEnd::Failed);
         QCOMPARE(d.failure, DeviceLink::Failure::TooLarge);
         QVERIFY(d.document.isEmpty());
@@ -227,12 +229,11 @@ private slots:
         DeviceLinkSettings s;
         s.port = sim.devicePort();
         DeviceLink link(s);
-        link.setHost(QStringLiteral("127.0.0.1"));
         // Three downloads at once: the second of a kind is refused, another
         // kind runs beside the first.
-        auto outer = watch(link.download(request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
-        auto inner = watch(link.download(request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
-        auto innerConfig = watch(link.download(request(krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON), {}));
+        auto outer = watch(link.download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
+        auto inner = watch(link.download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
+        auto innerConfig = watch(link.download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON), {}));
         QTRY_VERIFY_WITH_TIMEOUT(outer->finished && inner->finished && innerConfig->finished, 30000);
         QCOMPARE(inner->download.failure, DeviceLink::Failure::Busy);
         QCOMPARE(innerConfig->download.end, DeviceLink::DownloadEnd::Complete);
@@ -252,13 +253,12 @@ private slots:
         DeviceLinkSettings s;
         s.port = sim.devicePort();
         DeviceLink link(s);
-        link.setHost(QStringLiteral("127.0.0.1"));
         const QByteArray text(3000, 'a');
         link.prepareUpload(text);
         ipheader_t h = request(krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
         char payload[krv::kPayloadBufSize];
         QCOMPARE(link.nextUploadBlock(h, payload), krv::kMaxBlockSize);
-        LinkOperation *op = link.upload(h, QByteArray(payload));
+        LinkOperation *op = link.upload(kHost, h, QByteArray(payload));
         QVERIFY(!link.prepareUpload(QByteArray(10, 'b')));
         const DeviceLink::Upload u = finish(op).upload;
         QCOMPARE(u.end, DeviceLink::UploadEnd::Complete);
