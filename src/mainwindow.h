@@ -25,6 +25,7 @@
 #include <QModelIndex>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -198,6 +199,7 @@ private:
     void queryVersionThenSerial(std::function<void()> then = nullptr);
     void startupQueries();
     void refuseWhileBusy(const QString &what);   // the status bar says what still runs
+    bool openFileOn(QWidget *page, const QString &fileName);   // the Open dispatch for that tab
 
     // ---- device link ----
     void setupDeviceLink();
@@ -212,6 +214,10 @@ private:
     QString noConnectionText(const QString &host) const;   // "IP <host> keine Verbindung, …"
     void verifyUpload(const QString &host, const QByteArray &sent);   // reads the configuration back and compares
     void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
+    void showCancelOffered(QPushButton *button, bool offered);
+    bool pressCancels(QPushButton *button, const QString &what);   // false: told, not a cancel
+    QString runningTransfer() const;        // what runs with the instrument, or empty
+    bool refuseWhileTransfer();             // true: refused, the status bar says what runs
     void watchConfigEdits();                // any edit of a field unticks "gespeichert"
     void showUploadSent();
     void paceProgress(QProgressBar *bar, int value);
@@ -221,6 +227,8 @@ private:
     void setupPushServer();
     void sendRemoteCommand();
     void takePushedSeries(const QByteArray &file, PushServer::Saved saved, const QString &path);
+    bool pushMayShowSeriesTab() const;      // no dialog open, no typing on another tab
+    void markSeriesTab(int unseen);         // pushed series not yet seen, in the tab's title
 
     // ---- configuration ----
     bool openJsonFile(eFileSource src);
@@ -290,10 +298,14 @@ private:
     QPointer<LinkOperation> m_configDownload;
     QPointer<LinkOperation> m_seriesDownload;
     QPointer<LinkOperation> m_configUpload;
+    QPointer<LinkOperation> m_uploadCheck;      // the read-back after an upload
+    QPointer<LinkOperation> m_seriesDelete;
+    QSet<QPushButton *> m_cancelOffered;        // buttons that read "Abbrechen" now
     QByteArray m_uploadText;                    // the configuration being sent, for its check
     QHash<QPushButton *, QString> m_buttonTexts;  // labels of buttons that now read "Abbrechen"
     QString m_ip_addr;
     bool m_ip_received = false;
+    bool m_linkLost = false;    // the last question to the instrument went unanswered
     ipheader_t m_iphdr{};
     char m_payload[1025]{};
     QByteArray m_ipFileCfg;
@@ -309,7 +321,10 @@ private:
     // connections and the pushed-connection state)
     const int m_echoServerport;
     PushServer *m_push = nullptr;
+    QPointer<LinkOperation> m_remoteCommand;    // command 21 not yet answered
     bool m_remote = false;
+    int m_unseenPushed = 0;                     // pushed series shown while another tab was in use
+    QString m_seriesTabTitle;
     QString put_filePath;
 
     // configuration

@@ -416,7 +416,7 @@ void MainWindow::on_pushButtonGetSettings_3_clicked()
                                                       tr("Datei (CONFIG*.JSN config*.jsn)"));
     if (name.isEmpty())
         return;   // cancelled: nothing to open, nothing to report
-    openFile(name);
+    openFileOn(ui->tab_conf, name);   // whatever tab a push showed meanwhile
     ui->checkBoxSettingsSaved->setChecked(false);
 }
 

@@ -7,7 +7,9 @@
 
 #include <QDebug>
 #include <QProgressBar>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QStatusBar>
 #include <QTimer>
 #include <utility>
@@ -23,8 +25,10 @@ namespace {
 // transfer takes far less time than painting the visible window, and a bar
 // moving 20 times a second reads as smooth.
 constexpr int kProgressPaceMs = 50;
-// A transfer's button reads "Abbrechen" once the transfer has run this long.
-constexpr int kRelabelDelayMs = 150;
+bool live(const QPointer<LinkOperation> &op)
+{
+    return op && !op->isFinished();
+}
 } // namespace
 
 // ---- exchange -------------------------------------------------------------
@@ -77,12 +81,25 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
         const bool current = op->host() == m_ip_addr;
         if (r.answered) {
             if (current) {
+                const bool back = std::exchange(m_linkLost, false);
                 m_ip_received = true;
                 readTcpData();
+                // The instrument is back after it was gone: it may have
+                // restarted and forgotten where to push.
+                if (back && m_remote && m_push->isListening() && !m_remoteCommand)
+                    sendRemoteCommand();
             }
         } else if (r.failure != DeviceLink::Failure::Cancelled) {
-            if (current)
+            if (current) {
                 m_ip_received = false;
+                if (r.failure != DeviceLink::Failure::BadAddress) {
+                    // What the lamps and the serial number said is no longer known.
+                    m_linkLost = true;
+                    ui->labelConnectOnOff->setPixmap(pixmapOff);
+                    ui->label_snbr->setText(QStringLiteral("?"));
+                    ui->labelRemoteOn->setPixmap(pixmapOff);
+                }
+            }
             showLinkFailure(r.failure, op->host());
         }
     });
@@ -167,6 +184,9 @@ void MainWindow::startUpload(const ipheader_t &hdr, const QByteArray &framePaylo
     LinkOperation *op = m_link->upload(m_ip_addr, hdr, framePayload);
     m_configUpload = op;
     showRunning(ui->pushButtonSetSettings_2, true);
+    // The closing frame is out: the instrument's answer decides, the button
+    // no longer offers to cancel.
+    connect(op, &LinkOperation::closingSent, this, [this]() { showCancelOffered(ui->pushButtonSetSettings_2, false); });
     connect(op, &LinkOperation::finished, this, [this, op]() {
         showRunning(ui->pushButtonSetSettings_2, false);
         uploadFinished(op);
@@ -214,6 +234,7 @@ void MainWindow::verifyUpload(const QString &host, const QByteArray &sent)
     ipheader_t hdr{};
     krv::setRequest(hdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
     LinkOperation *op = m_link->download(host, hdr, QByteArray());
+    m_uploadCheck = op;
     connect(op, &LinkOperation::finished, this, [this, op, sent]() {
         const DeviceLink::Download &d = op->downloadResult();
         QString text;
@@ -249,17 +270,70 @@ void MainWindow::showRunning(QPushButton *button, bool running)
         if (m_buttonTexts.contains(button))
             return;
         m_buttonTexts.insert(button, button->text());
-        // The button cancels from the start, but it says so only once the
-        // transfer has run for a moment: a transfer over within it keeps its
-        // label, no flicker, and its page is not laid out and repainted whole
-        // (a tab page repaints itself whenever a button's text changes).
-        QTimer::singleShot(kRelabelDelayMs, button, [this, button]() {
-            if (m_buttonTexts.contains(button))
-                button->setText(tr("Abbrechen"));
-        });
-    } else if (m_buttonTexts.contains(button)) {
-        button->setText(m_buttonTexts.take(button));
+        // The button offers to cancel once the transfer has run longer than
+        // a double click takes: the second click of a double click lands on
+        // the button's own label and cancels nothing. A transfer over within
+        // that time keeps its label, no flicker, and its page is not laid out
+        // and repainted whole (a tab page repaints itself whenever a
+        // button's text changes).
+        QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), button,
+                           [this, button]() { showCancelOffered(button, true); });
+    } else {
+        showCancelOffered(button, false);
+        m_buttonTexts.remove(button);
     }
+}
+
+void MainWindow::showCancelOffered(QPushButton *button, bool offered)
+{
+    if (offered && m_buttonTexts.contains(button) && !m_cancelOffered.contains(button)) {
+        // An upload past its closing frame, an update past its last image
+        // cannot be stopped: their buttons never offer it.
+        if ((button == ui->pushButtonSetSettings_2 && m_configUpload && !m_configUpload->cancellable())
+            || (button == ui->pushButtonUpdate && m_firmware->committed()))
+            return;
+        m_cancelOffered.insert(button);
+        button->setText(tr("Abbrechen"));
+    } else if (!offered && m_cancelOffered.remove(button)) {
+        button->setText(m_buttonTexts.value(button));
+    }
+}
+
+bool MainWindow::pressCancels(QPushButton *button, const QString &what)
+{
+    // Pressed while its own transfer runs: a cancel only once the button
+    // said so; before that (the second click of a double click) or once the
+    // transfer can no longer be stopped, the press is told and changes nothing.
+    if (m_cancelOffered.contains(button))
+        return true;
+    refuseWhileBusy(what);
+    return false;
+}
+
+QString MainWindow::runningTransfer() const
+{
+    // One transfer with the instrument at a time: they share the
+    // instrument's one file transfer state, and an update restarts it.
+    if (live(m_configDownload))
+        return tr("Das Laden der Konfiguration");
+    if (live(m_seriesDownload))
+        return tr("Das Laden der Serien");
+    if (live(m_configUpload) || live(m_uploadCheck))
+        return tr("Das Senden der Konfiguration");
+    if (live(m_seriesDelete))
+        return tr("Das Löschen der Serien");
+    if (m_firmware && m_firmware->busy())
+        return tr("Das Firmware-Update");
+    return QString();
+}
+
+bool MainWindow::refuseWhileTransfer()
+{
+    const QString running = runningTransfer();
+    if (running.isEmpty())
+        return false;
+    refuseWhileBusy(running);
+    return true;
 }
 
 void MainWindow::readTcpData()
@@ -390,7 +464,13 @@ void MainWindow::showUploadSent()
 
 void MainWindow::on_plainTextIp_textChanged()
 {
+    const QString before = m_ip_addr;
     m_ip_addr = ui->plainTextIp->toPlainText();
+    if (m_ip_addr != before) {
+        // The lamp and serial number were of the address before.
+        ui->labelConnectOnOff->setPixmap(pixmapOff);
+        ui->label_snbr->setText(QStringLiteral("?"));
+    }
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
     if (m_ip_addr.contains(lineBreaks)) {
         // Enter confirms the address: take it without the break and test it.
@@ -427,15 +507,14 @@ void MainWindow::refuseWhileBusy(const QString &what)
 
 void MainWindow::on_pushButtonGetSettings_2_clicked()
 {
-    if (m_configDownload && !m_configDownload->isFinished()) {
+    if (live(m_configDownload)) {
         // The button reads "Abbrechen" while its download runs.
-        m_configDownload->cancel();
+        if (pressCancels(ui->pushButtonGetSettings_2, tr("Das Laden der Konfiguration")))
+            m_configDownload->cancel();
         return;
     }
-    if (m_link->downloadRunning(krv::DEV_CONFIG)) {
-        refuseWhileBusy(tr("Das Laden der Konfiguration"));
+    if (refuseWhileTransfer())
         return;
-    }
     krv::setRequest(m_iphdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
     m_ipFileCfg.clear();
     getServer(&m_iphdr, m_payload);
@@ -444,19 +523,18 @@ void MainWindow::on_pushButtonGetSettings_2_clicked()
 
 void MainWindow::on_pushButtonSetSettings_2_clicked()
 {
+    if (live(m_configUpload)) {
+        // The button reads "Abbrechen" while its upload can be stopped.
+        if (pressCancels(ui->pushButtonSetSettings_2, tr("Das Senden der Konfiguration")))
+            m_configUpload->cancel();
+        return;
+    }
     if (!ui->checkBoxSettingsLoaded_2->isChecked()) {
         ui->label_status->setText(tr("Bitte erst eine Konfiguration laden!"));
         return;
     }
-    if (m_configUpload && !m_configUpload->isFinished()) {
-        // The button reads "Abbrechen" while its upload runs.
-        m_configUpload->cancel();
+    if (refuseWhileTransfer())
         return;
-    }
-    if (m_link->uploadRunning()) {
-        refuseWhileBusy(tr("Das Senden der Konfiguration"));
-        return;
-    }
     ui->label_status->setText(QStringLiteral(" "));
     krv::setRequest(m_iphdr, krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
     if (setPayloadFromJson(IP_VALUE_ON) > 0)

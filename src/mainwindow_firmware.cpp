@@ -46,7 +46,7 @@ void MainWindow::chooseImage(const QString &filter)
     qDebug() << "path:" << m_currentDir.absolutePath() << name;
     if (name.isEmpty())
         return;   // cancelled: nothing to open, nothing to report
-    openFile(name);
+    openFileOn(ui->tab_network, name);   // whatever tab a push showed meanwhile
 }
 
 void MainWindow::on_pushButtonFw1_clicked()
@@ -162,6 +162,8 @@ void MainWindow::setupFirmwareUpdate()
         ui->progressBarNet->setValue(int(1.0f + part * 100.0f));
     });
     connect(m_firmware, &FirmwareUpdate::imageComplete, this, [this](int image) {
+        if (image == 3)   // the instrument restarts now: nothing left to cancel
+            showCancelOffered(ui->pushButtonUpdate, false);
         if (image == 3)
             ui->label_status->setText(tr("Update komplett, KRV wird geflasht und neu gestartet. Bitte warten..."));
         else
@@ -194,13 +196,16 @@ FirmwareUpdate::ImageSet MainWindow::chosenImages() const
 void MainWindow::on_pushButtonUpdate_clicked()
 {
     if (m_firmware->busy()) {
-        // The button reads "Abbrechen" while the update runs: a write is
-        // stopped and told to the instrument; in the restart watch the
-        // press ends the wait and the next one starts with image 1.
-        m_firmware->cancel();
+        // The button reads "Abbrechen" while a write runs: it is stopped and
+        // told to the instrument. Once image 3 is in, the restart watch and
+        // its verdict follow whatever is pressed.
+        if (pressCancels(ui->pushButtonUpdate, tr("Das Firmware-Update")))
+            m_firmware->cancel();
         return;
     }
     if (!ui->checkBoxUpdateLoaded->isChecked())
+        return;
+    if (refuseWhileTransfer())
         return;
     if (m_binStatus != 7) {
         stopUpdate(false);

@@ -12,11 +12,30 @@
 #include <QNetworkInterface>
 #include <QStatusBar>
 #include <QTcpSocket>
+#include <QApplication>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include "preferences.h"
 #include "protocol.h"
 #include "pushreceiver.h"
 #include "seriesexport.h"
+
+namespace {
+// A line of the remote log, taken as plain text: what the instrument says is
+// shown as it is, never as markup.
+void appendLogLine(QTextEdit *log, const QString &line)
+{
+    log->append(QString());
+    QTextCursor end(log->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(line);
+}
+} // namespace
 
 void MainWindow::setupPushServer()
 {
@@ -29,19 +48,25 @@ void MainWindow::setupPushServer()
         const QString line = text.startsWith(QLatin1String("serie len"))
                                  ? tr("Serie angekündigt: %1 Bytes").arg(announced)
                                  : tr("vask KRV meldet sich: %1").arg(text);
-        ui->textEdit->append(line.toHtmlEscaped());
+        appendLogLine(ui->textEdit, line);
     }, Qt::QueuedConnection);
     connect(m_push, &PushServer::pingAnswered, this,
-            [this]() { ui->textEdit->append(tr(".ping ok.")); }, Qt::QueuedConnection);
+            [this]() { appendLogLine(ui->textEdit, tr(".ping ok.")); }, Qt::QueuedConnection);
     connect(m_push, &PushServer::seriesRefused, this, [this](qint64 len) {
-        ui->textEdit->append(tr("Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!")
-                                 .arg(len)
-                                 .arg(krv::kMaxPushedSeriesLen));
+        appendLogLine(ui->textEdit, tr("Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!")
+                                        .arg(len)
+                                        .arg(krv::kMaxPushedSeriesLen));
     }, Qt::QueuedConnection);
     connect(m_push, &PushServer::strangerRefused, this, [this](const QHostAddress &peer, int refused) {
-        ui->textEdit->append(tr("Verbindung von %1 abgelehnt: nicht das KRV (%2).")
-                                 .arg(peer.toString(), m_push->instrument().toString())
-                             + (refused > 1 ? tr(" %1 Verbindungen abgelehnt.").arg(refused) : QString()));
+        appendLogLine(ui->textEdit, tr("Verbindung von %1 abgelehnt: nicht das KRV (%2).")
+                                        .arg(peer.toString(), m_push->instrument().toString())
+                                        + (refused > 1 ? tr(" %1 Verbindungen abgelehnt.").arg(refused) : QString()));
+    }, Qt::QueuedConnection);
+    connect(m_push, &PushServer::connectionsLimited, this, [this](int limit, int idleSeconds) {
+        appendLogLine(ui->textEdit, tr("Zu viele Verbindungen von vask KRV: höchstens %1 gleichzeitig, "
+                                       "eine ohne Nachricht seit %2 s wird geschlossen.")
+                                        .arg(limit)
+                                        .arg(idleSeconds));
     }, Qt::QueuedConnection);
     connect(m_push, &PushServer::instrumentConnected, this, &MainWindow::serverConnected, Qt::QueuedConnection);
     connect(m_push, &PushServer::seriesReceived, this, &MainWindow::takePushedSeries, Qt::QueuedConnection);
@@ -71,7 +96,7 @@ void MainWindow::on_pushButtonSetRemote_clicked()
         m_remote = false;
         const QString text = tr("Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.")
                                  .arg(QDir::toNativeSeparators(put_filePath));
-        ui->textEdit->append(text);
+        appendLogLine(ui->textEdit, text);
         statusBar()->showMessage(text);
         return;
     }
@@ -79,14 +104,14 @@ void MainWindow::on_pushButtonSetRemote_clicked()
     if (!m_push->start(quint16(m_echoServerport))) {
         m_remote = false;
         const QString text = tr("Fernzugang nicht möglich: Port %1 ist belegt.").arg(m_echoServerport);
-        ui->textEdit->append(text);
+        appendLogLine(ui->textEdit, text);
         statusBar()->showMessage(text);
         return;
     }
 
-    ui->labelRemoteOn->setPixmap(pixmapOn);
+    // The lamp lights once the instrument has answered the command.
     ui->textEdit->clear();
-    ui->textEdit->append(tr("Server ist bereit."));
+    appendLogLine(ui->textEdit, tr("Server ist bereit."));
     sendRemoteCommand();
 }
 
@@ -94,10 +119,12 @@ void MainWindow::sendRemoteCommand()
 {
     // The address announced is this PC's own address on the connection that
     // carries the command, so it is on the network that reaches the
-    // instrument; the instrument is then the peer of that connection, and
-    // only it may push.
+    // instrument. The instrument is the peer of that connection, and it may
+    // push once it has answered; nobody pushes before that.
+    m_push->forgetInstrument();
     krv::setRequest(m_iphdr, krv::CMD_REMOTE, krv::DEV_INSTRUMENT, IP_VALUE_ON);
     LinkOperation *op = m_link->exchange(m_ip_addr, m_iphdr, QByteArray());
+    m_remoteCommand = op;
     op->setFrameBuilder([this](const QHostAddress &local, const QHostAddress &peer, ipheader_t &hdr,
                                QByteArray &payload) {
         bool v4 = false;
@@ -107,35 +134,58 @@ void MainWindow::sendRemoteCommand()
         char buffer[krv::kPayloadBufSize];
         krv::buildRemoteRequest(pcAddress.toLatin1(), hdr, buffer);
         payload = QByteArray(buffer);
+        // The header and its payload persist together: the next request that
+        // sends the length field also sends the characters it announces.
         m_iphdr = hdr;
-        m_push->setInstrument(peer);
+        qstrncpy(m_payload, buffer, sizeof m_payload);
+        m_push->expectInstrument(peer);
     });
     connect(op, &LinkOperation::finished, this, [this, op]() {
+        if (m_remoteCommand == op)
+            m_remoteCommand = nullptr;
         const DeviceLink::Result &r = op->result();
-        if (r.answered || r.failure == DeviceLink::Failure::Cancelled)
-            return;   // the reply says nothing we use
-        if (!r.peer.isNull()) {
-            // The command went out; whether the instrument took it is unknown.
-            showLinkFailure(r.failure, op->host());
+        if (r.failure == DeviceLink::Failure::Cancelled)
+            return;
+        if (!m_remote || !m_push->isListening()) {
+            m_push->forgetInstrument();   // switched off meanwhile
             return;
         }
-        // No connection: show the address the instrument would have been told.
-        QString pcAddress;
-        const QHostAddress loopback(QHostAddress::LocalHost);
-        for (const QHostAddress &a : QNetworkInterface::allAddresses())
-            if (a.protocol() == QAbstractSocket::IPv4Protocol && a != loopback)
-                pcAddress = a.toString();
-        ui->label_pcip->setText(pcAddress);
-        statusBar()->showMessage(noConnectionText(op->host()) + tr(" Adresse des PC: %1").arg(pcAddress.isEmpty() ? tr("keine") : pcAddress));
+        if (r.answered) {
+            m_push->confirmInstrument();
+            ui->labelRemoteOn->setPixmap(pixmapOn);
+            return;
+        }
+        // Not answered: the instrument may not know this PC, so nobody may
+        // push and remote mode is off again.
+        QString text;
+        if (!r.peer.isNull()) {
+            text = tr("Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.").arg(op->host());
+        } else {
+            // No connection: show the address the instrument would have been told.
+            QString pcAddress;
+            const QHostAddress loopback(QHostAddress::LocalHost);
+            for (const QHostAddress &a : QNetworkInterface::allAddresses())
+                if (a.protocol() == QAbstractSocket::IPv4Protocol && a != loopback)
+                    pcAddress = a.toString();
+            ui->label_pcip->setText(pcAddress);
+            text = noConnectionText(op->host()) + tr(" Adresse des PC: %1").arg(pcAddress.isEmpty() ? tr("keine") : pcAddress);
+        }
+        m_remote = false;
+        stopRemote();
+        appendLogLine(ui->textEdit, text);
+        statusBar()->showMessage(text);
     });
 }
 
 void MainWindow::stopRemote()
 {
     qDebug() << "IPserver close";
+    if (m_remoteCommand)
+        m_remoteCommand->cancel();
     ui->labelRemoteOn->setPixmap(pixmapOff);
-    ui->textEdit->clear();
-    ui->textEdit->append(tr("Server beendet."));
+    // The lines of the saved files stay readable; a separator marks the end.
+    if (m_push->isListening())
+        appendLogLine(ui->textEdit, tr("Fernzugang beendet"));
     m_push->stop();
 }
 
@@ -171,13 +221,24 @@ void MainWindow::takePushedSeries(const QByteArray &file, PushServer::Saved save
 {
     const bool parsed = parseOneSerie(file.constData());
     m_pushStored = false;   // the push server has written its file
+    bool told = false;
     if (parsed) {
-        ui->tabWidget->setCurrentWidget(ui->tab_serie);
         qDebug() << "Client one serie ok.";
+        if (pushMayShowSeriesTab() || ui->tabWidget->currentWidget() == ui->tab_serie) {
+            ui->tabWidget->setCurrentWidget(ui->tab_serie);
+        } else {
+            // A dialog is open or the operator types on another tab: the
+            // series is taken over and shown there, the tab stays.
+            markSeriesTab(m_unseenPushed + 1);
+            statusBar()->showMessage(tr("Neue Serie von vask KRV empfangen: siehe Tab Serie."));
+            told = true;
+        }
     }
     const QString stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     if (saved == PushServer::Saved::Written) {
-        ui->textEdit->append(tr("%1 gespeichert: %2").arg(stamp, QFileInfo(path).fileName()));
+        appendLogLine(ui->textEdit, tr("%1 gespeichert: %2").arg(stamp, QFileInfo(path).fileName()));
+        if (!told && QApplication::activeModalWidget())
+            statusBar()->showMessage(tr("Neue Serie von vask KRV empfangen: siehe Tab Serie."));
         return;
     }
     QString reason;
@@ -193,9 +254,37 @@ void MainWindow::takePushedSeries(const QByteArray &file, PushServer::Saved save
         break;
     }
     const QString line = tr("%1 NICHT gespeichert: %2").arg(stamp, reason);
-    ui->textEdit->append(line);
+    appendLogLine(ui->textEdit, line);
     // Stays until the next series is saved.
     statusBar()->showMessage(line);
+}
+
+bool MainWindow::pushMayShowSeriesTab() const
+{
+    // A tab switched under an open dialog would take the dialog's result
+    // elsewhere; one switched while a field has the keyboard loses keys.
+    if (QApplication::activeModalWidget())
+        return false;
+    QWidget *focus = focusWidget();
+    QWidget *page = ui->tabWidget->currentWidget();
+    if (!focus || !page || page == ui->tab_serie || !page->isAncestorOf(focus))
+        return true;
+    if (auto *text = qobject_cast<QPlainTextEdit *>(focus))
+        return text->isReadOnly();
+    if (auto *text = qobject_cast<QTextEdit *>(focus))
+        return text->isReadOnly();
+    return !(qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus)
+             || qobject_cast<QComboBox *>(focus));
+}
+
+void MainWindow::markSeriesTab(int unseen)
+{
+    const int index = ui->tabWidget->indexOf(ui->tab_serie);
+    if (m_unseenPushed == 0)
+        m_seriesTabTitle = ui->tabWidget->tabText(index);
+    m_unseenPushed = unseen;
+    ui->tabWidget->setTabText(index, unseen > 0 ? QStringLiteral("%1 (%2)").arg(m_seriesTabTitle).arg(unseen)
+                                                : m_seriesTabTitle);
 }
 
 void MainWindow::on_pushButtonPath_clicked()

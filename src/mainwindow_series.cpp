@@ -97,7 +97,7 @@ void MainWindow::on_pushButtonGetSeries_3_clicked()
                                                       tr("Datei (SERIES*.JSN series*.jsn)"));
     if (path.isEmpty())
         return;  // cancelled: nothing to open, nothing to report
-    openFile(path);
+    openFileOn(ui->tab_serie, path);
     ui->checkBoxSeriesSaved->setChecked(false);
 }
 
@@ -105,13 +105,12 @@ void MainWindow::on_pushButtonGetSeries_2_clicked()
 {
     if (m_seriesDownload && !m_seriesDownload->isFinished()) {
         // The button reads "Abbrechen" while its download runs.
-        m_seriesDownload->cancel();
+        if (pressCancels(ui->pushButtonGetSeries_2, tr("Das Laden der Serien")))
+            m_seriesDownload->cancel();
         return;
     }
-    if (m_link->downloadRunning(krv::DEV_SERIES)) {
-        refuseWhileBusy(tr("Das Laden der Serien"));
+    if (refuseWhileTransfer())
         return;
-    }
     qDebug() << "Get series file";
     ui->progressBarNetLoad->setValue(0);
     ui->progressBarNetLoad->setMinimum(0);
@@ -149,10 +148,8 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
     qDebug() << "Clear series file";
     if (!ui->checkBoxSeriesLoaded_2->isChecked())
         return;
-    if (m_seriesDownload) {
-        refuseWhileBusy(tr("Das Laden der Serien"));
+    if (refuseWhileTransfer())
         return;
-    }
     QMessageBox box(this);
     box.setStyleSheet(tr("QWidget{ background-color: rgb(210,220,220)}"));
     box.setIcon(QMessageBox::Information);
@@ -164,10 +161,13 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
     QPushButton *yes = box.addButton(tr("Ja"), QMessageBox::ActionRole);
     box.setDefaultButton(no);
     box.exec();
+    if (box.clickedButton() == yes && refuseWhileTransfer())
+        return;   // started while the question was open
     if (box.clickedButton() == yes) {
         qDebug() << "Alle Serien löschen..";
         krv::setRequest(m_iphdr, krv::CMD_DELETE_SERIES, krv::DEV_NONE, IP_VALUE_NONE);
         LinkOperation *op = startExchange(m_iphdr, QByteArray());
+        m_seriesDelete = op;
         connect(op, &LinkOperation::finished, this, [this, op]() {
             const DeviceLink::Result &r = op->result();
             // The loaded copy stays: it may not have been saved yet.

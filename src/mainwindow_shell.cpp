@@ -276,6 +276,8 @@ void MainWindow::startupQueries()
 void MainWindow::on_tabWidget_currentChanged(int index)
 {
     qDebug() << "tab changed to" << index;
+    if (ui->tabWidget->widget(index) == ui->tab_serie && m_unseenPushed > 0)
+        markSeriesTab(0);   // seen
     switch (index) {
     case kTabSerie:
         if (!m_seriesDownload || m_seriesDownload->isFinished()) {
@@ -365,17 +367,25 @@ void MainWindow::onActionOpenTriggered()
         openHelpFromDialog();
         return;
     }
+    // The file goes to the tab the dialog was opened on, whatever a push
+    // showed meanwhile.
+    QPointer<QWidget> page = ui->tabWidget->currentWidget();
     QFileDialog dialog(this, tr("Open Document"), m_currentDir.absolutePath());
     dialog.setModal(true);
     // A file that cannot be loaded brings the dialog back, in the folder it was left in.
     while (dialog.exec() == QDialog::Accepted) {
         const QStringList chosen = dialog.selectedFiles();
-        if (chosen.isEmpty() || openFile(chosen.first()))
+        if (chosen.isEmpty() || !page || openFileOn(page, chosen.first()))
             return;
     }
 }
 
 bool MainWindow::openFile(const QString &fileName)
+{
+    return openFileOn(ui->tabWidget->currentWidget(), fileName);
+}
+
+bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
 {
     m_fileName = fileName.toUtf8();
     m_file = new QFile(fileName);
@@ -385,7 +395,6 @@ bool MainWindow::openFile(const QString &fileName)
         m_file = nullptr;
         return false;
     }
-    QWidget *page = ui->tabWidget->currentWidget();
     const bool isJsn = m_fileName.contains("jsn") || m_fileName.contains("JSN");
     // A document that a running download is about to replace is not opened
     // meanwhile: the download would overwrite it without a word.

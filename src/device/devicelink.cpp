@@ -406,14 +406,19 @@ void LinkOperation::afterUploadReply()
         hdr.value = IP_VALUE_MAX;
         krv::setLengthField(hdr, 0);
         block[0] = 0;
+        // From here the instrument's answer decides: it stores the document
+        // on this frame, so a cancel would only hide what it did.
+        m_closing = true;
     }
     m_answering = true;
     sendFrame(hdr, QByteArray(block));
+    if (m_closing && size <= 0)
+        emit closingSent();
 }
 
 void LinkOperation::cancel()
 {
-    if (m_finished || m_cancelRequested)
+    if (m_finished || m_cancelRequested || m_closing)
         return;
     m_cancelRequested = true;
     // An upload stops at the answer to the frame in flight (the block

@@ -190,8 +190,10 @@ public:
     const ipheader_t &request() const { return m_first; }
 
     // Stops at the next block boundary (an exchange in flight is dropped);
-    // the operation then finishes with Failure::Cancelled.
+    // the operation then finishes with Failure::Cancelled. An upload whose
+    // closing frame went out is not stopped: see cancellable().
     void cancel();
+    bool cancellable() const { return !m_finished && !m_closing; }
 
     // Builds the first frame once connected, from this PC's address on the
     // connection (the address the instrument can reach). Set before the
@@ -202,6 +204,9 @@ public:
 
 signals:
     void finished();
+    // The upload's closing frame (value 100) went out: the instrument's
+    // answer to it is the outcome.
+    void closingSent();
 
 private:
     friend class DeviceLink;
@@ -240,6 +245,7 @@ private:
     bool m_answering = false;   // upload frames sent in answer to 15/2/3 are repeated once
     bool m_retried = false;
     bool m_cancelRequested = false;
+    bool m_closing = false;
     bool m_finished = false;
     FrameBuilder m_builder;
 };

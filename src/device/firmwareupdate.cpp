@@ -80,14 +80,14 @@ krv::TftpPeer FirmwareUpdate::peerOf(const QHostAddress &address, quint16 port)
 
 void FirmwareUpdate::press(const ImageSet &set, const QString &host)
 {
-    const int stage = m_binUpdate;
+    if (committed())
+        return;   // the instrument has all three images: the watch goes on to its verdict
+    int stage = m_binUpdate;
     stopUpdate();
-    if (stage >= 3) {
-        // Ends the wait for the restart; the next press starts with image 1.
-        m_binUpdate = 0;
-        reportBusy();
-        return;
-    }
+    // A stage kept after a failure belongs to the instrument it was reached
+    // on; another instrument gets the whole set from image 1.
+    if (stage > 0 && host.trimmed() != m_host)
+        stage = m_binUpdate = 0;
     m_set = set;
     m_host = host.trimmed();
     tftpServer.clear();
@@ -109,18 +109,19 @@ void FirmwareUpdate::reset()
         m_binUpdate = 0;
 }
 
+bool FirmwareUpdate::committed() const
+{
+    return put_running_flag && (m_binUpdate >= 3 || (m_binUpdate == 2 && put_finished_flag));
+}
+
 void FirmwareUpdate::cancel()
 {
-    if (!busy())
+    // Once image 3 is acknowledged the instrument flashes and restarts
+    // whatever is pressed here: the restart watch and its verdict follow.
+    if (!busy() || committed())
         return;
-    const int image = m_binUpdate < 3 ? m_binUpdate + 1 : 3;
+    const int image = m_binUpdate + 1;
     const QString name = QString::fromLatin1(m_Name);
-    if (m_binUpdate >= 3) {
-        stopUpdate();
-        m_binUpdate = 0;
-        reportBusy();
-        return;
-    }
     stopUpdate();
     reportBusy();
     emit failed(Failure::Cancelled, image, name, 0, QString());

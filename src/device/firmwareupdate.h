@@ -66,12 +66,17 @@ public:
 
     quint16 localPort() const;
 
-    // Starts with image `stage + 1` of set, or, in stage 3 or 4, ends the
-    // restart watch. host is the instrument's address or name as entered.
+    // Starts with image `stage + 1` of set (image 1 when host is not the
+    // instrument the stage was reached on). host is the instrument's address
+    // or name as entered. Does nothing once committed().
     void press(const ImageSet &set, const QString &host);
-    // Stops the running write (telling the instrument) and the watch; the
-    // stage stays, so the next press resumes with the image that stopped.
+    // Stops the running write (telling the instrument); the stage stays, so
+    // the next press on the same instrument resumes with the image that
+    // stopped. Does nothing once committed().
     void cancel();
+    // Image 3 is acknowledged: the instrument restarts with the new images,
+    // the restart watch and its verdict follow and cannot be stopped.
+    bool committed() const;
     // Back to stage 0 when nothing runs (a new set was chosen).
     void reset();
 

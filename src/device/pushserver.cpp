@@ -7,7 +7,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "filewrite.h"
 #include "seriesdoc.h"
@@ -20,20 +22,32 @@ constexpr int kCloseBoundMs = 3000;
 PushServer::PushServer(QObject *parent)
     : QObject(parent)
 {
+    m_clock.start();
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setInterval(m_idleBoundMs / 2);
+    connect(m_idleTimer, &QTimer::timeout, this, &PushServer::closeIdle);
 }
 
 PushServer::~PushServer()
 {
     // Going down with the window: connections report nothing more.
-    for (QTcpSocket *socket : std::as_const(m_connections))
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it)
+        it.key()->disconnect(this);
+    for (QTcpSocket *socket : std::as_const(m_held))
         socket->disconnect(this);
     if (m_server)
         m_server->disconnect(this);
 }
 
+qint64 PushServer::now()
+{
+    return m_clock.elapsed();
+}
+
 bool PushServer::start(quint16 port)
 {
-    stop();
+    closeAll();
+    m_limitTold = false;
     m_server = new QTcpServer(this);
     if (!m_server->listen(QHostAddress::Any, port)) {
         m_error = m_server->errorString();
@@ -45,6 +59,7 @@ bool PushServer::start(quint16 port)
     m_error.clear();
     qDebug() << "IPserver listening on port" << m_server->serverPort();
     connect(m_server, &QTcpServer::newConnection, this, &PushServer::acceptPending);
+    m_idleTimer->start();
     return true;
 }
 
@@ -58,17 +73,88 @@ quint16 PushServer::port() const
     return m_server ? m_server->serverPort() : 0;
 }
 
+int PushServer::state() const
+{
+    const auto it = m_connections.constFind(m_current);
+    return it == m_connections.cend() ? int(krv::PUSH_NO_CLIENT) : it->state.state;
+}
+
+qsizetype PushServer::fileCapacity() const
+{
+    qsizetype most = 0;
+    for (const Connection &c : m_connections)
+        most = std::max(most, c.state.file.capacity());
+    return most;
+}
+
+void PushServer::setIdleBoundMs(int ms)
+{
+    m_idleBoundMs = ms;
+    m_idleTimer->setInterval(std::max(1, ms / 2));
+}
+
+void PushServer::setInstrument(const QHostAddress &address)
+{
+    forgetInstrument();
+    m_instrument = address;
+}
+
+void PushServer::expectInstrument(const QHostAddress &peer)
+{
+    forgetInstrument();
+    m_expected = peer;
+}
+
+void PushServer::confirmInstrument()
+{
+    if (m_expected.isNull())
+        return;
+    m_instrument = std::exchange(m_expected, QHostAddress());
+    const QList<QTcpSocket *> held = std::exchange(m_held, {});
+    for (QTcpSocket *socket : held) {
+        socket->disconnect(this);
+        if (socket->state() != QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
+            socket->deleteLater();
+            continue;
+        }
+        makeRoom();
+        adopt(socket);
+        emit instrumentConnected(socket->peerAddress());
+        // What it said while the answer was awaited is its first message.
+        if (socket->bytesAvailable() > 0)
+            receive(socket);
+    }
+}
+
+void PushServer::forgetInstrument()
+{
+    m_instrument.clear();
+    m_expected.clear();
+    for (QTcpSocket *socket : std::exchange(m_held, {})) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
 void PushServer::stop()
 {
-    if (m_current && m_current->state() == QAbstractSocket::ConnectedState) {
+    closeAll();
+    forgetInstrument();
+}
+
+void PushServer::closeAll()
+{
+    m_idleTimer->stop();
+    if (m_current && m_connections.contains(m_current) && m_current->state() == QAbstractSocket::ConnectedState) {
         // Handed to the system without waiting: the connection is closed
         // only once the bytes are out (or the bound is over).
         m_current->write("off");
         m_current->flush();
     }
-    for (QTcpSocket *socket : std::as_const(m_connections))
-        release(socket);
-    m_connections.clear();
+    const auto connections = std::exchange(m_connections, {});
+    for (auto it = connections.cbegin(); it != connections.cend(); ++it)
+        release(it.key());
     m_current = nullptr;
     if (m_server) {
         m_server->disconnect(this);
@@ -76,8 +162,6 @@ void PushServer::stop()
         m_server->deleteLater();
         m_server = nullptr;
     }
-    // A file cut off by the stop is not kept.
-    m_state = krv::PushReceiverState();
 }
 
 void PushServer::release(QTcpSocket *socket)
@@ -93,32 +177,122 @@ void PushServer::release(QTcpSocket *socket)
         socket->deleteLater();
 }
 
+void PushServer::refuse(QTcpSocket *socket, const QHostAddress &peer)
+{
+    // Only the instrument may push: anyone else is cut off unanswered.
+    QHostAddress shown = peer;
+    bool isV4 = false;
+    const quint32 v4 = peer.toIPv4Address(&isV4);
+    if (isV4)
+        shown = QHostAddress(v4);
+    qDebug().noquote() << "Server refused connection from" << shown.toString();
+    socket->abort();
+    socket->deleteLater();
+    // One line per address and minute: a flood must not flood the log.
+    const krv::StrangerLog::Verdict v = m_strangers.refused(shown.toString(), now());
+    if (v.logNow)
+        emit strangerRefused(shown, v.count);
+}
+
 void PushServer::acceptPending()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
         const QHostAddress peer = socket->peerAddress();
-        if (m_instrument.isNull() || !m_instrument.isEqual(peer, QHostAddress::TolerantConversion)) {
-            // Only the instrument may push: anyone else is cut off unanswered.
-            QHostAddress shown = peer;
-            bool isV4 = false;
-            const quint32 v4 = peer.toIPv4Address(&isV4);
-            if (isV4)
-                shown = QHostAddress(v4);
-            qDebug().noquote() << "Server refused connection from" << shown.toString();
-            socket->abort();
-            socket->deleteLater();
-            // One line per address and minute: a flood must not flood the log.
-            if (!m_clock.isValid())
-                m_clock.start();
-            const krv::StrangerLog::Verdict v = m_strangers.refused(shown.toString(), m_clock.elapsed());
-            if (v.logNow)
-                emit strangerRefused(shown, v.count);
+        if (!m_expected.isNull() && m_expected.isEqual(peer, QHostAddress::TolerantConversion)) {
+            // The instrument was told, its answer is still out: held, unread.
+            socket->setParent(this);
+            m_held.append(socket);
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
+                if (m_held.removeOne(socket))
+                    socket->deleteLater();
+            });
+            if (m_held.size() > m_limit) {
+                QTcpSocket *oldest = m_held.takeFirst();
+                oldest->disconnect(this);
+                oldest->abort();
+                oldest->deleteLater();
+                toldLimited();
+            }
             continue;
         }
+        if (m_instrument.isNull() || !m_instrument.isEqual(peer, QHostAddress::TolerantConversion)) {
+            refuse(socket, peer);
+            continue;
+        }
+        makeRoom();
         adopt(socket);
         emit instrumentConnected(peer);
     }
+}
+
+namespace {
+// Which connection goes first when there are too many: one that never
+// greeted, then a greeted one between series, a series in the middle of its
+// data last; the one idle longest among equals.
+int keepRank(const krv::PushReceiverState &s)
+{
+    return s.state == krv::PUSH_RECEIVING ? 2 : s.state >= krv::PUSH_READY ? 1 : 0;
+}
+} // namespace
+
+void PushServer::makeRoom()
+{
+    while (m_connections.size() >= m_limit && !m_connections.isEmpty()) {
+        QTcpSocket *victim = nullptr;
+        int victimRank = 0;
+        qint64 victimActive = 0;
+        for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+            const int rank = keepRank(it->state);
+            if (!victim || rank < victimRank || (rank == victimRank && it->lastActive < victimActive)) {
+                victim = it.key();
+                victimRank = rank;
+                victimActive = it->lastActive;
+            }
+        }
+        m_connections.remove(victim);
+        if (m_current == victim)
+            m_current = nullptr;
+        release(victim);
+        toldLimited();
+    }
+}
+
+void PushServer::closeIdle()
+{
+    if (m_connections.size() <= 1)
+        return;   // the instrument's one connection stays open between series
+    // The greeted connection that spoke last is the instrument's: it stays
+    // open between series however long they take. The others go once idle.
+    QTcpSocket *keeper = nullptr;
+    qint64 keeperActive = -1;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it)
+        if (it->state.state >= krv::PUSH_READY && it->lastActive > keeperActive) {
+            keeper = it.key();
+            keeperActive = it->lastActive;
+        }
+    const qint64 t = now();
+    QList<QTcpSocket *> idle;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it)
+        if (it.key() != keeper && t - it->lastActive >= m_idleBoundMs)
+            idle << it.key();
+    for (QTcpSocket *socket : idle) {
+        if (m_connections.size() <= 1)
+            break;
+        m_connections.remove(socket);
+        if (m_current == socket)
+            m_current = nullptr;
+        release(socket);
+        toldLimited();
+    }
+}
+
+void PushServer::toldLimited()
+{
+    if (m_limitTold)
+        return;
+    m_limitTold = true;
+    emit connectionsLimited(m_limit, m_idleBoundMs / 1000);
 }
 
 void PushServer::adopt(QTcpSocket *socket)
@@ -127,9 +301,12 @@ void PushServer::adopt(QTcpSocket *socket)
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { receive(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() { onDisconnected(socket); });
-    m_connections.insert(socket);
-    m_current = socket;
-    m_state.state = krv::PUSH_CONNECTED;
+    Connection c;
+    c.state.state = krv::PUSH_CONNECTED;
+    c.lastActive = now();
+    m_connections.insert(socket, c);
+    if (!m_current)
+        m_current = socket;
     qDebug() << "Client with sockd:" << socket->socketDescriptor();
 }
 
@@ -137,20 +314,33 @@ void PushServer::onDisconnected(QTcpSocket *socket)
 {
     qDebug() << "Server disconnected..";
     socket->disconnect(this);
+    const auto it = m_connections.constFind(socket);
+    const bool known = it != m_connections.cend();
+    // A connection that had greeted was the instrument's; one that never
+    // did (a stray second connection) says nothing about remote mode.
+    const bool greeted = known && it->state.state >= krv::PUSH_READY;
     m_connections.remove(socket);
     if (m_current == socket)
         m_current = nullptr;
     socket->deleteLater();
-    m_state = krv::PushReceiverState();
-    emit instrumentDisconnected();
+    if (!known)
+        return;
+    bool anotherGreeted = false;
+    for (const Connection &c : std::as_const(m_connections))
+        anotherGreeted = anotherGreeted || c.state.state >= krv::PUSH_READY;
+    if (greeted && !anotherGreeted)
+        emit instrumentDisconnected();
 }
 
 void PushServer::receive(QTcpSocket *socket)
 {
-    if (!m_connections.contains(socket))
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end())
         return;
     const QByteArray message = socket->readAll();
-    const krv::PushActions a = krv::receivePushed(m_state, message);
+    it->lastActive = now();
+    m_current = socket;
+    const krv::PushActions a = krv::receivePushed(it->state, message);
     for (const QByteArray &line : a.log)
         qDebug().noquote() << line;
 

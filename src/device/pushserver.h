@@ -2,17 +2,23 @@
 // The server the instrument pushes finished series to in remote mode.
 //
 // It owns the listening socket and the connections, runs every message
-// through krv::receivePushed, accepts only the instrument (the address the
-// remote-mode command went to), and writes each completed series as a TXT
-// file from the pushed document itself before it answers "ok.". What the
+// through krv::receivePushed, accepts only the instrument (the address that
+// answered the remote-mode command), and writes each completed series as a
+// TXT file from the pushed document itself before it answers "ok.". What the
 // window shows of it arrives by signals queued after the socket handler has
 // returned.
+//
+// Every connection has its own receive state, so a second connection from
+// the instrument's address never disturbs a series on the first. A few
+// connections at a time are kept; one more pushes out the one idle longest,
+// and a connection idle past the bound is closed, unless it is the only one.
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
-#include <QSet>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -22,6 +28,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 class PushServer : public QObject
 {
@@ -41,15 +48,26 @@ public:
 
     // Listens on port (any address). False when the port cannot be had.
     bool start(quint16 port);
-    // Says "off" to a connected instrument and lets every connection go.
+    // Says "off" to a connected instrument, lets every connection go and
+    // forgets the instrument.
     void stop();
     bool isListening() const;
     quint16 port() const;
     QString errorString() const { return m_error; }
 
-    // Only this address may push (the one the remote-mode command went to).
-    void setInstrument(const QHostAddress &address) { m_instrument = address; }
+    // Only this address may push: the one that answered the remote-mode
+    // command.
+    void setInstrument(const QHostAddress &address);
     QHostAddress instrument() const { return m_instrument; }
+    // The remote-mode command reached peer and waits for its answer: nobody
+    // pushes meanwhile, connections from peer are held unread until
+    // confirmInstrument() takes them or forgetInstrument() drops them.
+    void expectInstrument(const QHostAddress &peer);
+    void confirmInstrument();
+    void forgetInstrument();
+    // Bounds on the instrument's connections (tests shorten them).
+    void setConnectionLimit(int connections) { m_limit = connections; }
+    void setIdleBoundMs(int ms);
     void setFolder(const QString &dir) { m_folder = dir; }
     QString folder() const { return m_folder; }
     // Units and identity written into each TXT, asked for when a series is
@@ -62,9 +80,10 @@ public:
     void adopt(QTcpSocket *socket);
     void receive(QTcpSocket *socket);
 
-    int state() const { return m_state.state; }
+    // The receive state of the connection that spoke last.
+    int state() const;
     int connectionCount() const { return int(m_connections.size()); }
-    qsizetype fileCapacity() const { return m_state.file.capacity(); }
+    qsizetype fileCapacity() const;
 
 signals:
     void instrumentConnected(const QHostAddress &peer);
@@ -76,22 +95,40 @@ signals:
     void seriesRefused(qint64 announcedLength);
     // A completed series: the document as pushed, and what became of its file.
     void seriesReceived(const QByteArray &document, PushServer::Saved saved, const QString &path);
-    // The instrument's connection closed.
+    // The instrument's connection closed (the last one that had greeted).
     void instrumentDisconnected();
+    // Connections of the instrument were closed for the bounds: told once
+    // per start of the server.
+    void connectionsLimited(int limit, int idleSeconds);
 
 private:
+    struct Connection {
+        krv::PushReceiverState state;
+        qint64 lastActive = 0;   // m_clock's time of its last message
+    };
+    void closeAll();
     void release(QTcpSocket *socket);
     void onDisconnected(QTcpSocket *socket);
+    void refuse(QTcpSocket *socket, const QHostAddress &peer);
+    void makeRoom();
+    void closeIdle();
+    void toldLimited();
+    qint64 now();
     void writeSeries(const QByteArray &document, Saved &saved, QString &path) const;
 
     QTcpServer *m_server = nullptr;
     QString m_error;
     QHostAddress m_instrument;
+    QHostAddress m_expected;
+    QList<QTcpSocket *> m_held;    // from m_expected, waiting for the answer
     QString m_folder;
     std::function<krv::SeriesExportInfo()> m_infoSource;
     krv::StrangerLog m_strangers;
     QElapsedTimer m_clock;
-    QSet<QTcpSocket *> m_connections;
-    QTcpSocket *m_current = nullptr;
-    krv::PushReceiverState m_state;
+    QHash<QTcpSocket *, Connection> m_connections;
+    QTcpSocket *m_current = nullptr;   // the connection that spoke last
+    QTimer *m_idleTimer = nullptr;
+    int m_limit = 4;
+    int m_idleBoundMs = 30000;
+    bool m_limitTold = false;
 };

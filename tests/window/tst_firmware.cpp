@@ -38,6 +38,7 @@ public:
     static bool running(const MainWindow &w) { return w.m_firmware->running(); }
     static bool imageDone(const MainWindow &w) { return w.m_firmware->imageDone(); }
     static quint16 localPort(const MainWindow &w) { return w.m_firmware->localPort(); }
+    static bool pushListening(const MainWindow &w) { return w.m_push->isListening(); }
 };
 
 namespace {
@@ -345,7 +346,7 @@ private slots:
         rig.press();
         QCOMPARE(rig.status(), QStringLiteral("Update Files müssen erst geladen werden."));
         QVERIFY(rig.tftp.requestedNames().isEmpty());
-        QVERIFY(!rig.find<QTextEdit>("textEdit")->toPlainText().contains(QStringLiteral("Server beendet.")));
+        QVERIFY(!rig.find<QTextEdit>("textEdit")->toPlainText().contains(QStringLiteral("Fernzugang beendet")));
     }
 
     void updateAndRestart()
@@ -355,8 +356,8 @@ private slots:
         QVERIFY(rig.chooseSet());
         auto *bar = rig.find<QProgressBar>("progressBarNet");
         rig.press();
-        // The remote receiver is stopped before anything is sent.
-        QCOMPARE(rig.find<QTextEdit>("textEdit")->toPlainText(), QStringLiteral("Server beendet."));
+        // The remote receiver is not running while the instrument is written.
+        QVERIFY(!KrvTestProbe::pushListening(*rig.w));
         QVERIFY(rig.imageWritten());
         QCOMPARE(rig.status(), kDone1);
         QCOMPARE(bar->value(), 100);

@@ -2,7 +2,13 @@
 // pushed connection with its answers, the TXT files of pushed series, what
 // happens when the instrument misbehaves or someone else connects, the
 // remote directory chooser, and a long run of pushed series.
+#include <QCheckBox>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtEndian>
+#include <algorithm>
 #include <QLabel>
 #include <QNetworkInterface>
 #include <QPushButton>
@@ -22,6 +28,7 @@
 #include "krvtestenv.h"
 #include "mainwindow.h"
 #include "protocol.h"
+#include "firmware.h"
 #include "pushreceiver.h"
 #include "seriesdoc.h"
 #include "seriesexport.h"
@@ -39,6 +46,7 @@ public:
     static QString remoteDir(const MainWindow &w) { return w.put_filePath; }
     static void setRemoteDir(MainWindow &w, const QString &dir) { w.put_filePath = dir; }
     static void stopRemote(MainWindow &w) { w.stopRemote(); }
+    static void setIdleBoundMs(MainWindow &w, int ms) { w.m_push->setIdleBoundMs(ms); }
 };
 
 namespace {
@@ -181,6 +189,15 @@ private slots:
     void directoryChooser();
     void soakOfTwoHundredSeries();
     void pushDuringASlowQuery();
+    void frameAfterRemoteCommand();
+    void instrumentTextIsShownLiterally();
+    void unansweredCommandSwitchesOff();
+    void onlyTheAnsweringInstrumentPushes();
+    void idleExtraConnection();
+    void manyIdleConnections();
+    void pushDuringFileChooser_data();
+    void pushDuringFileChooser();
+    void lampsFollowTheInstrument();
 };
 
 void TestRemote::switchOnTellsTheInstrument()
@@ -188,7 +205,9 @@ void TestRemote::switchOnTellsTheInstrument()
     Rig rig(false);  // nobody connects back: the log shows the switch alone
     QSignalSpy remote(&rig.sim, &KrvSimulator::remoteModeRequested);
     rig.clickRemote();
-    QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+    // Lit once the instrument has answered the command.
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.lamp(), KrvTestProbe::lampOn(*rig.w), kBoundMs);
     QCOMPARE(rig.log(), QStringLiteral("Server ist bereit."));
     QVERIFY(KrvTestProbe::listening(*rig.w));
 
@@ -327,7 +346,9 @@ void TestRemote::instrumentDisconnectEndsRemoteMode()
     QVERIFY(rig.switchOn());
     QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(0)));
     rig.push.disconnectFromPc();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.log(), QStringLiteral("Server beendet."), kBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(*rig.w).last(), QStringLiteral("Fernzugang beendet"), kBoundMs);
+    // The log of the saved series stays.
+    QCOMPARE(logLines(*rig.w).filter(QStringLiteral(" gespeichert: ")).size(), 1);
     QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
     QVERIFY(!KrvTestProbe::remote(*rig.w));
     QCOMPARE(KrvTestProbe::state(*rig.w), int(krv::PUSH_NO_CLIENT));
@@ -345,7 +366,7 @@ void TestRemote::switchingOffSaysOff()
     QVERIFY(rig.switchOn());
     QSignalSpy closed(&rig.push, &KrvPushClient::closed);
     rig.clickRemote();
-    QCOMPARE(rig.log(), QStringLiteral("Server beendet."));
+    QCOMPARE(logLines(*rig.w).last(), QStringLiteral("Fernzugang beendet"));
     QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
     QTRY_VERIFY_WITH_TIMEOUT(rig.push.offReceived(), kBoundMs);
     QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, kBoundMs);
@@ -367,7 +388,7 @@ void TestRemote::stopFromElsewhereKeepsTheSwitch()
     QVERIFY(KrvTestProbe::remote(*rig.w));
     rig.clickRemote();
     QVERIFY(!KrvTestProbe::remote(*rig.w));
-    QCOMPARE(rig.log(), QStringLiteral("Server beendet."));
+    QCOMPARE(logLines(*rig.w).filter(QStringLiteral("Fernzugang beendet")).size(), 1);
     QVERIFY(rig.switchOn());
     QCOMPARE(logLines(*rig.w).first(), QStringLiteral("Server ist bereit."));
 }
@@ -580,6 +601,253 @@ void TestRemote::pushDuringASlowQuery()
     QCOMPARE(txtValue(readAll(txt.first()), "Job name"), QByteArray("Gedrueckt"));
     // The file opened meanwhile is what the tab shows now.
     QCOMPARE(rig.get<QLabel>("label_NbSer")->text(), QStringLiteral("4"));
+}
+
+// The frame after command 21 carries the persisted payload its length field
+// announces: header and characters stay together.
+void TestRemote::frameAfterRemoteCommand()
+{
+    Rig rig(false);
+    rig.clickRemote();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.lamp(), KrvTestProbe::lampOn(*rig.w), kBoundMs);
+    QVERIFY(krvtest::settle(*rig.w));
+    const QByteArray remote = rig.sim.requests().last();
+    const QByteArray address = krv::encodePayload("127.0.0.1");
+    QCOMPARE(remote, QByteArray("\x15\x01\x01" "000018", 9) + address);
+    rig.sim.clearRequests();
+    rig.get<QPushButton>("pushButtonGetSettings_2")->click();
+    QVERIFY(krvtest::settle(*rig.w));
+    const QList<QByteArray> frames = rig.sim.requests();
+    QVERIFY(frames.size() >= 2);
+    QCOMPARE(frames.at(0), QByteArray("\x0e\x02\x01" "000018", 9) + address);
+    QCOMPARE(frames.at(1), QByteArray("\x0e\x02\x03" "000018", 9) + address);
+    QCOMPARE(rig.get<QLabel>("label_status")->text(), QStringLiteral("Konfiguration geladen. "));
+}
+
+void TestRemote::instrumentTextIsShownLiterally()
+{
+    Rig rig;
+    rig.push.setGreeting("KRV \"A&B\" <b>fett</b> &amp;");
+    QVERIFY(rig.switchOn());
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(*rig.w).contains(QStringLiteral("vask KRV meldet sich: KRV \"A&B\" <b>fett</b> &amp;")),
+                             kBoundMs);
+}
+
+// No answer to command 21: nobody may push, remote mode is off again and
+// the operator is told where he looks.
+void TestRemote::unansweredCommandSwitchesOff()
+{
+    Rig rig;
+    rig.sim.setFault(KrvSimulator::Fault::NoReply);
+    rig.clickRemote();
+    QVERIFY(krvtest::settle(*rig.w));
+    QTRY_VERIFY_WITH_TIMEOUT(!KrvTestProbe::remote(*rig.w), kBoundMs);
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
+    QVERIFY(!KrvTestProbe::listening(*rig.w));
+    const QString told = QStringLiteral("Fernzugang nicht eingeschaltet: vask KRV (127.0.0.1) hat nicht geantwortet.");
+    QCOMPARE(logLines(*rig.w).last(), told);
+    QCOMPARE(rig.w->statusBar()->currentMessage(), told);
+    QVERIFY(txtFiles(rig.settings.exportDir()).isEmpty());
+}
+
+// The instrument that answered the last command 21 pushes, no other: not the
+// former one after a new address, not anyone while the answer is out.
+void TestRemote::onlyTheAnsweringInstrumentPushes()
+{
+    Rig rig;
+    KrvSimulator other;
+    const QHostAddress otherAddress(QStringLiteral("127.0.0.5"));
+    other.setAddress(otherAddress);
+    other.setDevicePort(rig.sim.devicePort());
+    if (!other.start())
+        QSKIP("127.0.0.5 cannot be bound here");
+    KrvPushClient newInstrument;
+    newInstrument.setPushPort(rig.pushPort);
+    newInstrument.setLocalAddress(otherAddress);
+    newInstrument.attach(&other);
+
+    QVERIFY(rig.switchOn());
+    rig.clickRemote();   // off
+    auto *ip = rig.get<QPlainTextEdit>("plainTextIp");
+    ip->setPlainText(otherAddress.toString());
+    ip->moveCursor(QTextCursor::End);
+    QTest::keyClick(ip, Qt::Key_Return);
+    QVERIFY(krvtest::settle(*rig.w));
+
+    // On again: the new instrument answers slowly. It connects back at once
+    // and is held; the former one tries meanwhile and is cut off.
+    other.setFault(KrvSimulator::Fault::DelayedReply, 1000);
+    QSignalSpy formerClosed(&rig.push, &KrvPushClient::closed);
+    rig.clickRemote();
+    QTRY_VERIFY_WITH_TIMEOUT(newInstrument.isConnected(), kBoundMs);
+    rig.push.connectTo(QHostAddress::LocalHost);
+    QVERIFY(formerClosed.wait(kBoundMs));
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
+    QCOMPARE(newInstrument.acksReceived(), 0);
+
+    // Answered: the new one greets and pushes, the former one still cannot.
+    QSignalSpy ready(&newInstrument, &KrvPushClient::ready);
+    QVERIFY(newInstrument.isReady() || ready.wait(kBoundMs));
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+    const int formerAcks = rig.push.acksReceived();
+    rig.push.connectTo(QHostAddress::LocalHost);
+    QVERIFY(formerClosed.wait(kBoundMs));
+    QCOMPARE(rig.push.acksReceived(), formerAcks);
+    QSignalSpy pushed(&newInstrument, &KrvPushClient::seriesPushed);
+    newInstrument.pushSeries(KrvPushClient::sampleOneSerie(3, "Neu"));
+    QVERIFY(pushed.wait(kBoundMs));
+    const QStringList files = txtFiles(rig.settings.exportDir());
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files.first().endsWith(QStringLiteral("-Neu.txt")));
+}
+
+// A second connection from the instrument's address has its own state: it
+// neither spoils the series on the first nor ends remote mode when it goes.
+void TestRemote::idleExtraConnection()
+{
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, rig.pushPort);
+    QVERIFY(idle.waitForConnected(kBoundMs));
+    QTRY_COMPARE_WITH_TIMEOUT(KrvTestProbe::connections(*rig.w), 2, kBoundMs);
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(1, "Trotzdem")));
+    QTRY_COMPARE_WITH_TIMEOUT(txtFiles(rig.settings.exportDir()).size(), 1, kBoundMs);
+    QVERIFY(rig.log().contains(QStringLiteral("-Trotzdem.txt")));
+    idle.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(KrvTestProbe::connections(*rig.w), 1, kBoundMs);
+    QVERIFY(KrvTestProbe::remote(*rig.w));
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(2, "Danach")));
+    QTRY_COMPARE_WITH_TIMEOUT(txtFiles(rig.settings.exportDir()).size(), 2, kBoundMs);
+}
+
+// Idle connections are bounded in number and time, told once; the
+// instrument's own connection and its series go on.
+void TestRemote::manyIdleConnections()
+{
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    KrvTestProbe::setIdleBoundMs(*rig.w, 500);
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 60; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, rig.pushPort);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(idle.begin(), idle.end(), [](const auto &s) {
+        return s->state() == QAbstractSocket::ConnectedState || s->state() == QAbstractSocket::UnconnectedState;
+    }), kBoundMs);
+    QVERIFY(KrvTestProbe::connections(*rig.w) <= 4);
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(4, "Viele")));
+    QTRY_COMPARE_WITH_TIMEOUT(txtFiles(rig.settings.exportDir()).size(), 1, kBoundMs);
+    // The idle ones go; the instrument's stays.
+    QTRY_COMPARE_WITH_TIMEOUT(KrvTestProbe::connections(*rig.w), 1, kBoundMs);
+    QVERIFY(KrvTestProbe::remote(*rig.w));
+    const QStringList told = logLines(*rig.w).filter(QStringLiteral("Zu viele Verbindungen"));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(5, "Weiter")));
+    QTRY_COMPARE_WITH_TIMEOUT(txtFiles(rig.settings.exportDir()).size(), 2, kBoundMs);
+}
+
+// A push while a file chooser is open shows its series without switching
+// the tab under the dialog; the file goes to the tab it was chosen for.
+void TestRemote::pushDuringFileChooser_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("file");
+    QTest::addRow("image button") << 2 << QStringLiteral("fw10305.bin");
+    QTest::addRow("File > Open on the configuration tab") << 0 << QStringLiteral("config.jsn");
+}
+
+void TestRemote::pushDuringFileChooser()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, file);
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QByteArray bytes = KrvSimulator::sampleConfigDocument();
+    if (tab == 2) {
+        bytes = QByteArray(3000, '\0');
+        for (int i = 20; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7);
+        bytes.replace(0, 4, "KRV1");
+        qToLittleEndian<quint32>(quint32(bytes.size() - 20), bytes.data() + 8);
+        qToLittleEndian<quint32>(krv::imageChecksum(bytes.constData() + 20, bytes.size() - 20), bytes.data() + 12);
+    }
+    QVERIFY(krvtest::writeFile(path, bytes));
+    auto *tabs = rig.get<QTabWidget>("tabWidget");
+    tabs->setCurrentIndex(tab);
+    QVERIFY(krvtest::settle(*rig.w));
+    const QString seriesTitle = tabs->tabText(1);
+
+    bool pushedMeanwhile = false;
+    krvtest::onNextModal([&](QWidget *dialog) {
+        pushedMeanwhile = rig.pushAndWait(KrvPushClient::sampleOneSerie(6, "Unterdessen"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.get<QLabel>("label_SerName")->text(), QStringLiteral("Unterdessen"), kBoundMs);
+        QCOMPARE(tabs->currentIndex(), tab);
+        QCOMPARE(tabs->tabText(1), seriesTitle + QStringLiteral(" (1)"));
+        auto *fd = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(fd);
+        if (auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        else
+            fd->selectFile(path);
+        static_cast<QDialog *>(fd)->accept();
+    });
+    if (tab == 2)
+        rig.get<QPushButton>("pushButtonFw1")->click();
+    else
+        rig.w->onActionOpenTriggered();
+    QVERIFY(pushedMeanwhile);
+    QCOMPARE(tabs->currentIndex(), tab);
+    if (tab == 2)
+        QVERIFY(rig.get<QPlainTextEdit>("plainTextFwFile_1")->toPlainText().startsWith(file));
+    else
+        QVERIFY(rig.get<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
+    QVERIFY(rig.w->statusBar()->currentMessage().isEmpty()
+            || !rig.w->statusBar()->currentMessage().contains(QStringLiteral("läuft noch")));
+    // Seen once the operator goes there.
+    tabs->setCurrentIndex(1);
+    QCOMPARE(tabs->tabText(1), seriesTitle);
+}
+
+// The lamps and the serial number say what the last exchange said: they go
+// out when the instrument is gone or another address is typed, and remote
+// mode is announced again once the instrument is back.
+void TestRemote::lampsFollowTheInstrument()
+{
+    Rig rig(false);
+    auto *connection = rig.get<QLabel>("labelConnectOnOff");
+    auto *serial = rig.get<QLabel>("label_snbr");
+    const QString serialText = serial->text();
+    QVERIFY(serialText != QStringLiteral("?"));
+    QSignalSpy announced(&rig.sim, &KrvSimulator::remoteModeRequested);
+    rig.clickRemote();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.lamp(), KrvTestProbe::lampOn(*rig.w), kBoundMs);
+    QCOMPARE(announced.size(), 1);
+
+    rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply);
+    rig.get<QPushButton>("pushButtonConnect")->click();
+    QVERIFY(krvtest::settle(*rig.w));
+    QCOMPARE(connection->pixmap().toImage(), KrvTestProbe::lampOff(*rig.w));
+    QCOMPARE(rig.lamp(), KrvTestProbe::lampOff(*rig.w));
+    QCOMPARE(serial->text(), QStringLiteral("?"));
+
+    rig.sim.setFault(KrvSimulator::Fault::None);
+    rig.get<QPushButton>("pushButtonConnect")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 2, kBoundMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.lamp(), KrvTestProbe::lampOn(*rig.w), kBoundMs);
+    QCOMPARE(connection->pixmap().toImage(), KrvTestProbe::lampOn(*rig.w));
+    QCOMPARE(serial->text(), serialText);
+
+    // An address typed, not yet confirmed: nothing shown is about it.
+    auto *ip = rig.get<QPlainTextEdit>("plainTextIp");
+    ip->moveCursor(QTextCursor::End);
+    QTest::keyClick(ip, Qt::Key_5);
+    QCOMPARE(connection->pixmap().toImage(), KrvTestProbe::lampOff(*rig.w));
+    QCOMPARE(serial->text(), QStringLiteral("?"));
 }
 
 QTEST_MAIN(TestRemote)
