@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -753,6 +755,8 @@ private slots:
         rig.sim.setBlockSize(200);
         rig.sim.useSampleSeries(3);
         QVERIFY(rig.start());
+        // The button offers to cancel once a double click's time is over.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(150);
         rig.sim.clearRequests();
         rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 100);   // three blocks: 300 ms
         auto *pushButton = rig.find<QPushButton>(button.toLatin1().constData());

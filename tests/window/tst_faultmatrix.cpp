@@ -117,7 +117,9 @@ private slots:
         const QString status = w.statusBar()->currentMessage();
         // A download cut after its first block says so; nothing else is
         // reported as an instrument never reached.
-        if (outcome == Failed)
+        if (outcome == Failed && kind == Remote)   // reached, not answered: remote mode stays off
+            QCOMPARE(status, QStringLiteral("Fernzugang nicht eingeschaltet: vask KRV (127.0.0.1) hat nicht geantwortet."));
+        else if (outcome == Failed)
             QCOMPARE(status, fault == int(KrvSimulator::Fault::CutTransfer) ? kCutAfterOne : kFailure);
         else
             QVERIFY2(status != kFailure && status != kCutAfterOne, qPrintable(status));

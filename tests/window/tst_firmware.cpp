@@ -456,14 +456,16 @@ private slots:
         QCOMPARE(rig.tftp.images().value("lvg0105.bin"), rig.image[2]);
     }
 
-    void pressAfterTheImagesSendsNothing_data()
+    // Once the three images are in, the instrument restarts whatever is
+    // pressed: the press is told, the watch goes on to its verdict.
+    void pressAfterTheImagesChangesNothing_data()
     {
         QTest::addColumn<int>("ticks");
         QTest::addColumn<int>("stage");
         QTest::newRow("stage 3") << 1 << 3;
         QTest::newRow("stage 4") << 2 << 4;
     }
-    void pressAfterTheImagesSendsNothing()
+    void pressAfterTheImagesChangesNothing()
     {
         QFETCH(int, ticks);
         QFETCH(int, stage);
@@ -477,17 +479,14 @@ private slots:
         rig.sim.clearRequests();
         const int datagrams = rig.tftp.datagramsReceived();
         rig.press();
-        QCOMPARE(KrvTestProbe::stage(*rig.w), 0);
-        QVERIFY(!KrvTestProbe::running(*rig.w));
+        QCOMPARE(KrvTestProbe::stage(*rig.w), stage);
+        QVERIFY(KrvTestProbe::running(*rig.w));
+        QVERIFY2(rig.w->statusBar()->currentMessage().startsWith(QStringLiteral("Das Firmware-Update läuft noch")),
+                 qPrintable(rig.w->statusBar()->currentMessage()));
         rig.tick(40);
-        QCOMPARE(rig.versionQueries(), 0);
+        QVERIFY(rig.versionQueries() > 0);
         QCOMPARE(rig.tftp.datagramsReceived(), datagrams);
         QCOMPARE(rig.tftp.requestedNames().size(), 3);
-        // The next press starts again with image 1.
-        rig.press();
-        QVERIFY(rig.imageWritten());
-        QCOMPARE(rig.tftp.requestedNames().size(), 4);
-        QCOMPARE(rig.tftp.requestedNames().last(), QByteArray("fw10305.bin"));
     }
 
     void serverFaults_data()

@@ -4,6 +4,8 @@
 // port already taken; and the saved mark that an edit takes away.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QSpinBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -143,6 +145,9 @@ private slots:
         QVERIFY(rig.start());
         QVERIFY(rig.loadConfiguration());
         const QByteArray storedBefore = rig.sim.storedConfig();
+        // The button offers to cancel once a double click's time is over:
+        // here before the second frame's answer.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(10);
         rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
         rig.sim.setBlockSize(100);
         rig.find<QPlainTextEdit>("plainTextIpGw")->setPlainText(QString(3000, QLatin1Char('x')));
