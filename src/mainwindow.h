@@ -198,6 +198,9 @@ private:
     void queryVersionThenSerial(std::function<void()> then = nullptr);
     void startupQueries();
     void refuseWhileBusy(const QString &what);   // the status bar says what still runs
+    void setupAccessKeys();                      // Alt keys of the menus and the tabs, in the shown language
+    void setupIndicators();                      // "geladen"/"gespeichert" boxes show, the operator does not tick
+    void keepTransferButtonWidths(QWidget *page); // a button reading "Abbrechen" keeps its width
 
     // ---- device link ----
     void setupDeviceLink();
@@ -214,6 +217,7 @@ private:
     void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
     void watchConfigEdits();                // any edit of a field unticks "gespeichert"
     void showUploadSent();
+    void showSeriesDownloadCount();   // blocks and series of a download whose length nobody announced
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
 
@@ -235,6 +239,8 @@ private:
     bool seriesCreateCsv(const QString &path);   // false: not written, reported
     bool serieWriteTxtFile();
     krv::SeriesExportInfo seriesExportInfo() const;  // units and instrument identity for the exports
+    void redrawShownSeries();         // the units changed: numbers and captions anew
+    void showSeriesButtons();         // save and delete only with series to act on
 
     // ---- series charts ----
     void setupSeriesCharts();
@@ -249,6 +255,8 @@ private:
     void setupFirmwareUpdate();
     FirmwareUpdate::ImageSet chosenImages() const;
     void startUpdate(int image);
+    void showUpdateButton();          // armed by three checked images, or to stop a running update
+    bool confirmUpdate();             // the operator's yes before the instrument is written
     void stopUpdate(bool unused = false);
     void sendWriteReqMsg(const char *name);
     void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port);
@@ -301,6 +309,9 @@ private:
     QString m_fwVersion;
     char m_serialNumber[16]{};
     int serieFileReceived = 0;
+    int m_seriesBlocks = 0;           // blocks of the running series download
+    int m_seriesSeen = 0;             // series begun in them
+    QByteArray m_seriesTail;          // end of the last block, where a name may be cut
     bool m_startupPending = false;
     QTimer *m_progressPace = nullptr;
     QHash<QProgressBar *, int> m_pendingProgress;
