@@ -162,7 +162,9 @@ void MainWindow::showUpdateButton()
 bool MainWindow::confirmUpdate()
 {
     const QString none = tr("unbekannt");
-    const QString target = ui->labelVersionUpdate->text().trimmed();
+    // The instrument reports the version of image 1 after its restart.
+    const int written = krv::versionFromBaseName(QString::fromLatin1(m_fileName_f1));
+    const QString target = written > 0 ? krv::versionText(written) : QString();
     QMessageBox box(this);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(tr("Firmware Update"));

@@ -41,7 +41,7 @@ QStringList withAccessKeys(const QStringList &captions)
         QString marked = c;
         for (qsizetype i = 0; i < c.size(); ++i) {
             const QChar ch = c[i];
-            if (ch == QLatin1Char('&') || !ch.isLetterOrNumber() || used.contains(ch.toLower()))
+            if (ch == QLatin1Char('&') || !ch.isLetter() || used.contains(ch.toLower()))
                 continue;
             used.insert(ch.toLower());
             marked.insert(i, QLatin1Char('&'));

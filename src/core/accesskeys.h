@@ -7,7 +7,7 @@
 
 namespace krv {
 
-// Each caption without a key of its own gets the first letter or digit that
+// Each caption without a key of its own gets the first letter that
 // no caption before it in the group uses ("&Datei", "S&tatus"). Captions
 // that carry a key keep it; a caption whose every letter is taken keeps none.
 QStringList withAccessKeys(const QStringList &captions);

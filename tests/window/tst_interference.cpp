@@ -246,6 +246,8 @@ private slots:
         const QByteArray storedBefore = sim.storedConfig();
         QStringList messages;
         connect(w->statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &m) { messages << m; });
+        if (op == Firmware || op == RestartWatch)
+            answerNextBox(QStringLiteral("Update starten"));   // writing the instrument is asked first
         if (pushed)
             push.pushSeries(KrvPushClient::sampleOneSerie(0, "Gedrueckt"));
         else
