@@ -387,13 +387,13 @@ private slots:
         QCOMPARE(rig.field(1) + rig.field(2) + rig.field(3), QString());
         QVERIFY(!rig.boxTicked());
         QCOMPARE(rig.find<QProgressBar>("progressBarNet")->value(), 0);
-        // Colour and version stay as they were.
-        QCOMPARE(rig.buttonStyle(), QStringLiteral("background-color: rgb(143, 240, 164)"));
+        // With the set gone the button is grey and cannot be pressed; the
+        // version of the last image stays.
+        QCOMPARE(rig.buttonStyle(), QStringLiteral("background-color: rgb(154, 153, 150)"));
+        QVERIFY(!rig.find<QPushButton>("pushButtonUpdate")->isEnabled());
         QCOMPARE(rig.find<QLabel>("labelVersionUpdate")->text(), QStringLiteral("Version: 0.1.5"));
-        // A ticked box with an incomplete set refuses.
-        rig.find<QCheckBox>("checkBoxUpdateLoaded")->setChecked(true);
         rig.press();
-        QCOMPARE(rig.status(), QStringLiteral("Update Files müssen erst geladen werden."));
+        QVERIFY(!KrvTestProbe::running(*rig.w));
         QVERIFY(rig.tftp.requestedNames().isEmpty());
         QVERIFY(!rig.find<QTextEdit>("textEdit")->toPlainText().contains(QStringLiteral("Server beendet.")));
     }

@@ -720,7 +720,7 @@ void TestSeriesTab::networkLoadOfSixtyBlocks()
     QStringList shown;
     for (const QList<QVariant> &args : std::as_const(messages))
         shown.append(args.at(0).toString());
-    QVERIFY2(shown.contains(QStringLiteral("Serien über Netzwerk")), qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY2(shown.contains(QStringLiteral("Serien über Netzwerk geladen: 40")), qPrintable(shown.join(QLatin1Char('|'))));
     QCOMPARE(widget<QPlainTextEdit>(w, "plainTextSerieFile")->toPlainText(),
              QStringLiteral("Über Netzwerk empfangen, Datei speichern als .CSV"));
 }

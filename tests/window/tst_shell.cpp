@@ -107,10 +107,11 @@ private slots:
 
         auto *tabs = widget<QTabWidget>(*w, "tabWidget");
         QCOMPARE(tabs->count(), 4);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Konfiguration"));
-        QCOMPARE(tabs->tabText(1), QStringLiteral("Serie"));
-        QCOMPARE(tabs->tabText(2), QStringLiteral("Status"));
-        QCOMPARE(tabs->tabText(3), QStringLiteral("Hilfe"));
+        // Each with an access key; the menu "Hilfe" holds Alt+H.
+        QCOMPARE(tabs->tabText(0), QStringLiteral("&Konfiguration"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("&Serie"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("S&tatus"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("H&ilfe"));
         QCOMPARE(tabs->currentIndex(), 2);
 
         // Texts the German catalogue words differently from the source.
