@@ -11,6 +11,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -173,6 +175,14 @@ int main(int argc, char *argv[])
         // the next tick, and the button (reading "Abbrechen") ends it first.
         if (KrvTestProbe::running(w))
             update->click();
+        // Writing the instrument is asked first: the answer comes from the
+        // box's own loop.
+        QTimer::singleShot(0, &w, []() {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == QStringLiteral("Update starten"))
+                        b->click();
+        });
         const double c0 = bench::cpuSeconds();
         QElapsedTimer t;
         t.start();

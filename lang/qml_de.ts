@@ -488,10 +488,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Serien über Netzwerk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Serien von</source>
         <translation type="unfinished"></translation>
     </message>
@@ -630,10 +626,6 @@ Version:</translation>
     </message>
     <message>
         <source>.jsn</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Einstellungen gespeichert als.. config.jsn</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1066,6 +1058,66 @@ Version:</translation>
     <message>
         <source>Serien auf vask KRV nicht gelöscht: </source>
         <translation>Serien auf vask KRV nicht gelöscht: </translation>
+    </message>
+    <message>
+        <source>Einstellungen gespeichert als %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konfiguration geladen. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serien werden geladen: %1 Blöcke, %2 Serien empfangen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware auf das vask KRV (%1) schreiben?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version auf dem vask KRV: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neue Version: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dateien: %1, %2, %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update starten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update nicht gestartet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Serien werden auf dem vask KRV gelöscht und können nicht wiederhergestellt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die geladenen Serien sind als .csv Datei gespeichert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die geladenen Serien sind noch nicht als .csv Datei gespeichert!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk geladen: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

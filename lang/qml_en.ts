@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>von</source>
-        <translation>from</translation>
+        <translation>of</translation>
     </message>
     <message>
         <source>Bezeichnung</source>
@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>Serien mit Datei öffnen</source>
-        <translation>Open series with file</translation>
+        <translation>Open series from file</translation>
     </message>
     <message>
         <source>Serien über Netzwerk laden</source>
@@ -488,10 +488,6 @@
         <translation>Series version &quot;%1&quot; is not supported!</translation>
     </message>
     <message>
-        <source>Serien über Netzwerk</source>
-        <translation>Series via network</translation>
-    </message>
-    <message>
         <source>Serien von</source>
         <translation>Series of</translation>
     </message>
@@ -520,7 +516,7 @@
     </message>
     <message>
         <source>Remote Verbindung</source>
-        <translation>When connected, the vask KRV can store serial data in the ‘Series’ folder and save it as text in the remote folder.</translation>
+        <translation>When connected, the vask KRV can store series data in the ‘Series’ folder and save it as text in the remote folder.</translation>
     </message>
     <message>
         <source>KRV_PC_Tool version </source>
@@ -631,10 +627,6 @@ Version:</translation>
     <message>
         <source>.jsn</source>
         <translation>.jsn</translation>
-    </message>
-    <message>
-        <source>Einstellungen gespeichert als.. config.jsn</source>
-        <translation>Settings saved as.. config.jsn</translation>
     </message>
     <message>
         <source>Fehler beim speichern!</source>
@@ -1066,6 +1058,66 @@ Version:</translation>
     <message>
         <source>Serien auf vask KRV nicht gelöscht: </source>
         <translation>Series not deleted on vask KRV: </translation>
+    </message>
+    <message>
+        <source>Einstellungen gespeichert als %1</source>
+        <translation>Settings saved as %1</translation>
+    </message>
+    <message>
+        <source>Konfiguration geladen. </source>
+        <translation>Configuration loaded. </translation>
+    </message>
+    <message>
+        <source>Serien werden geladen: %1 Blöcke, %2 Serien empfangen</source>
+        <translation>Downloading series: %1 blocks, %2 series received</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet. </source>
+        <translation>Configuration sent. </translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Firmware auf das vask KRV (%1) schreiben?</source>
+        <translation>Write the firmware to the vask KRV (%1)?</translation>
+    </message>
+    <message>
+        <source>Version auf dem vask KRV: %1</source>
+        <translation>Version on the vask KRV: %1</translation>
+    </message>
+    <message>
+        <source>Neue Version: %1</source>
+        <translation>New version: %1</translation>
+    </message>
+    <message>
+        <source>Dateien: %1, %2, %3</source>
+        <translation>Files: %1, %2, %3</translation>
+    </message>
+    <message>
+        <source>Update starten</source>
+        <translation>Start update</translation>
+    </message>
+    <message>
+        <source>Update nicht gestartet.</source>
+        <translation>Update not started.</translation>
+    </message>
+    <message>
+        <source>Die Serien werden auf dem vask KRV gelöscht und können nicht wiederhergestellt werden.</source>
+        <translation>The series are deleted on the vask KRV and cannot be restored.</translation>
+    </message>
+    <message>
+        <source>Die geladenen Serien sind als .csv Datei gespeichert.</source>
+        <translation>The loaded series have been saved as a .csv file.</translation>
+    </message>
+    <message>
+        <source>Die geladenen Serien sind noch nicht als .csv Datei gespeichert!</source>
+        <translation>The loaded series have not been saved as a .csv file yet!</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk geladen: %1</source>
+        <translation>Series downloaded via network: %1</translation>
     </message>
 </context>
 <context>

@@ -488,10 +488,6 @@
         <translation>La version de série &quot;%1&quot; n&apos;est pas prise en charge !</translation>
     </message>
     <message>
-        <source>Serien über Netzwerk</source>
-        <translation>Séries via le réseau</translation>
-    </message>
-    <message>
         <source>Serien von</source>
         <translation>Séries de</translation>
     </message>
@@ -631,10 +627,6 @@ Version :</translation>
     <message>
         <source>.jsn</source>
         <translation>.jsn</translation>
-    </message>
-    <message>
-        <source>Einstellungen gespeichert als.. config.jsn</source>
-        <translation>Paramètres enregistrés sous.. config.jsn</translation>
     </message>
     <message>
         <source>Fehler beim speichern!</source>
@@ -1066,6 +1058,66 @@ Version :</translation>
     <message>
         <source>Serien auf vask KRV nicht gelöscht: </source>
         <translation>Séries non supprimées sur vask KRV : </translation>
+    </message>
+    <message>
+        <source>Einstellungen gespeichert als %1</source>
+        <translation>Paramètres enregistrés sous %1</translation>
+    </message>
+    <message>
+        <source>Konfiguration geladen. </source>
+        <translation>Configuration chargée. </translation>
+    </message>
+    <message>
+        <source>Serien werden geladen: %1 Blöcke, %2 Serien empfangen</source>
+        <translation>Chargement des séries : %1 blocs, %2 séries reçues</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet. </source>
+        <translation>Configuration envoyée. </translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>inconnue</translation>
+    </message>
+    <message>
+        <source>Firmware auf das vask KRV (%1) schreiben?</source>
+        <translation>Écrire le firmware sur le vask KRV (%1) ?</translation>
+    </message>
+    <message>
+        <source>Version auf dem vask KRV: %1</source>
+        <translation>Version sur le vask KRV : %1</translation>
+    </message>
+    <message>
+        <source>Neue Version: %1</source>
+        <translation>Nouvelle version : %1</translation>
+    </message>
+    <message>
+        <source>Dateien: %1, %2, %3</source>
+        <translation>Fichiers : %1, %2, %3</translation>
+    </message>
+    <message>
+        <source>Update starten</source>
+        <translation>Lancer la mise à jour</translation>
+    </message>
+    <message>
+        <source>Update nicht gestartet.</source>
+        <translation>Mise à jour non lancée.</translation>
+    </message>
+    <message>
+        <source>Die Serien werden auf dem vask KRV gelöscht und können nicht wiederhergestellt werden.</source>
+        <translation>Les séries sont effacées sur le vask KRV et ne peuvent pas être restaurées.</translation>
+    </message>
+    <message>
+        <source>Die geladenen Serien sind als .csv Datei gespeichert.</source>
+        <translation>Les séries chargées ont été enregistrées dans un fichier .csv.</translation>
+    </message>
+    <message>
+        <source>Die geladenen Serien sind noch nicht als .csv Datei gespeichert!</source>
+        <translation>Les séries chargées n’ont pas encore été enregistrées dans un fichier .csv !</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk geladen: %1</source>
+        <translation>Séries chargées via le réseau : %1</translation>
     </message>
 </context>
 <context>

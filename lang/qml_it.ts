@@ -488,10 +488,6 @@
         <translation>La versione di serie &quot;%1&quot; non è supportata!</translation>
     </message>
     <message>
-        <source>Serien über Netzwerk</source>
-        <translation>Serie via rete</translation>
-    </message>
-    <message>
         <source>Serien von</source>
         <translation>Serie da</translation>
     </message>
@@ -631,10 +627,6 @@ Versione:</translation>
     <message>
         <source>.jsn</source>
         <translation>.jsn</translation>
-    </message>
-    <message>
-        <source>Einstellungen gespeichert als.. config.jsn</source>
-        <translation>Impostazioni salvate come.. config.jsn</translation>
     </message>
     <message>
         <source>Fehler beim speichern!</source>
@@ -1066,6 +1058,66 @@ Versione:</translation>
     <message>
         <source>Serien auf vask KRV nicht gelöscht: </source>
         <translation>Serie non cancellate su vask KRV: </translation>
+    </message>
+    <message>
+        <source>Einstellungen gespeichert als %1</source>
+        <translation>Impostazioni salvate come %1</translation>
+    </message>
+    <message>
+        <source>Konfiguration geladen. </source>
+        <translation>Configurazione caricata. </translation>
+    </message>
+    <message>
+        <source>Serien werden geladen: %1 Blöcke, %2 Serien empfangen</source>
+        <translation>Caricamento serie: %1 blocchi, %2 serie ricevute</translation>
+    </message>
+    <message>
+        <source>Konfiguration gesendet. </source>
+        <translation>Configurazione inviata. </translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>sconosciuta</translation>
+    </message>
+    <message>
+        <source>Firmware auf das vask KRV (%1) schreiben?</source>
+        <translation>Scrivere il firmware sul vask KRV (%1)?</translation>
+    </message>
+    <message>
+        <source>Version auf dem vask KRV: %1</source>
+        <translation>Versione sul vask KRV: %1</translation>
+    </message>
+    <message>
+        <source>Neue Version: %1</source>
+        <translation>Nuova versione: %1</translation>
+    </message>
+    <message>
+        <source>Dateien: %1, %2, %3</source>
+        <translation>File: %1, %2, %3</translation>
+    </message>
+    <message>
+        <source>Update starten</source>
+        <translation>Avvia aggiornamento</translation>
+    </message>
+    <message>
+        <source>Update nicht gestartet.</source>
+        <translation>Aggiornamento non avviato.</translation>
+    </message>
+    <message>
+        <source>Die Serien werden auf dem vask KRV gelöscht und können nicht wiederhergestellt werden.</source>
+        <translation>Le serie vengono cancellate sul vask KRV e non possono essere ripristinate.</translation>
+    </message>
+    <message>
+        <source>Die geladenen Serien sind als .csv Datei gespeichert.</source>
+        <translation>Le serie caricate sono state salvate in un file .csv.</translation>
+    </message>
+    <message>
+        <source>Die geladenen Serien sind noch nicht als .csv Datei gespeichert!</source>
+        <translation>Le serie caricate non sono ancora state salvate in un file .csv!</translation>
+    </message>
+    <message>
+        <source>Serien über Netzwerk geladen: %1</source>
+        <translation>Serie caricate via rete: %1</translation>
     </message>
 </context>
 <context>

@@ -200,6 +200,9 @@ private:
     void startupQueries();
     void refuseWhileBusy(const QString &what);   // the status bar says what still runs
     bool openFileOn(QWidget *page, const QString &fileName);   // the Open dispatch for that tab
+    void setupAccessKeys();                      // Alt keys of the menus and the tabs, in the shown language
+    void setupIndicators();                      // "geladen"/"gespeichert" boxes show, the operator does not tick
+    void keepTransferButtonWidths(QWidget *page); // a button reading "Abbrechen" keeps its width
 
     // ---- device link ----
     void setupDeviceLink();
@@ -220,6 +223,7 @@ private:
     bool refuseWhileTransfer();             // true: refused, the status bar says what runs
     void watchConfigEdits();                // any edit of a field unticks "gespeichert"
     void showUploadSent();
+    void showSeriesDownloadCount();   // blocks and series of a download whose length nobody announced
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
 
@@ -243,6 +247,8 @@ private:
     bool seriesCreateCsv(const QString &path);   // false: not written, reported
     bool serieWriteTxtFile();
     krv::SeriesExportInfo seriesExportInfo() const;  // units and instrument identity for the exports
+    void redrawShownSeries();         // the units changed: numbers and captions anew
+    void showSeriesButtons();         // save and delete only with series to act on
 
     // ---- series charts ----
     void setupSeriesCharts();
@@ -257,6 +263,8 @@ private:
     void setupFirmwareUpdate();
     FirmwareUpdate::ImageSet chosenImages() const;
     void startUpdate(int image);
+    void showUpdateButton();          // armed by three checked images, or to stop a running update
+    bool confirmUpdate();             // the operator's yes before the instrument is written
     void stopUpdate(bool unused = false);
     void sendWriteReqMsg(const char *name);
     void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port);
@@ -313,6 +321,9 @@ private:
     QString m_fwVersion;
     char m_serialNumber[16]{};
     int serieFileReceived = 0;
+    int m_seriesBlocks = 0;           // blocks of the running series download
+    int m_seriesSeen = 0;             // series begun in them
+    QByteArray m_seriesTail;          // end of the last block, where a name may be cut
     bool m_startupPending = false;
     QTimer *m_progressPace = nullptr;
     QHash<QProgressBar *, int> m_pendingProgress;

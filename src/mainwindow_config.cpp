@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextDocument>
@@ -168,7 +169,7 @@ bool MainWindow::openJsonFile(eFileSource src)
     if (status != krv::ConfigStatus::Ok) {
         if (status == krv::ConfigStatus::NotJson || status == krv::ConfigStatus::TooLarge
             || status == krv::ConfigStatus::TooDeep)
-            ui->label_status->setText(QStringLiteral("Fehler beim Einlesen der Daten!"));
+            ui->label_status->setText(tr("Fehler beim Einlesen der Daten!"));
         ui->plainTextConfig->setPlainText(reason);
         statusBar()->showMessage(reason);
         qDebug().noquote() << "JSN: config refused:" << reason;
@@ -441,6 +442,7 @@ void MainWindow::on_pushButtonSetSettings_3_clicked()
     char *text = settingsCreateJson();
     if (!text) {
         ui->plainTextConfig->setPlainText(tr("Fehler im JSN Format!"));
+        statusBar()->showMessage(tr("Fehler im JSN Format!"));
         ui->checkBoxSettingsSaved->setChecked(false);
         return;
     }
@@ -453,10 +455,12 @@ void MainWindow::on_pushButtonSetSettings_3_clicked()
     if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(document) == document.size()
         && file.commit()) {
         ui->plainTextConfig->setPlainText(fileName);
-        statusBar()->showMessage(tr("Einstellungen gespeichert als.. config.jsn"));
+        // The name the file has, time stamp and all.
+        statusBar()->showMessage(tr("Einstellungen gespeichert als %1").arg(QFileInfo(fileName).fileName()));
         ui->checkBoxSettingsSaved->setChecked(true);
     } else {
         ui->plainTextConfig->setPlainText(tr("Fehler beim speichern!"));
+        statusBar()->showMessage(tr("Fehler beim speichern!") + QLatin1Char(' ') + QDir::toNativeSeparators(fileName));
         qDebug().noquote() << "JSN: ERR: file failed" << fileName << file.errorString();
     }
 }
@@ -635,11 +639,13 @@ void MainWindow::on_comboBox_unitPress_currentIndexChanged(int index)
     ui->label_unitp_2->setText(krv::pressureUnitLabel(index));
     if (haveTemplate)
         showPressure(ui->plainTextTemplPressD, krv::pressureText(templPressure, index, range));
+    redrawShownSeries();
 }
 
 void MainWindow::on_comboBox_unitEnergy_currentIndexChanged(int index)
 {
     m_unite = index;
+    redrawShownSeries();
 }
 
 // ---- settings kept only in their widgets: logged ----

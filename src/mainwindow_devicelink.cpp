@@ -41,11 +41,23 @@ void MainWindow::setupDeviceLink()
     s.replyTimeoutMs = m_endpoints.replyTimeoutMs;
     m_link = new DeviceLink(s, this);
     connect(m_link, &DeviceLink::idle, this, &MainWindow::linkIdle);
-    connect(m_link, &DeviceLink::downloadBlock, this, [this](uint8_t device, uint8_t value, int) {
-        if (device == krv::DEV_SERIES && krv::downloadStep(value) == krv::DownloadStep::Next) {
+    connect(m_link, &DeviceLink::downloadBlock, this, [this](uint8_t device, uint8_t value, int blocks) {
+        if (device != krv::DEV_SERIES)
+            return;
+        const krv::DownloadStep step = krv::downloadStep(value);
+        if (step == krv::DownloadStep::Next)
             serieFileReceived = krv::seriesProgressAfterNext(serieFileReceived);
-            paceProgress(ui->progressBarNetLoad, serieFileReceived);
+        // The instrument never says how many blocks follow: the bar runs busy
+        // and the count of blocks and series is what can be told.
+        if (step == krv::DownloadStep::First) {
+            m_seriesSeen = 0;
+            m_seriesTail.clear();
         }
+        const QByteArray text = m_seriesTail + m_link->lastReply().payload;
+        m_seriesSeen += int(text.count("\"name\""));
+        m_seriesTail = text.right(5);   // shorter than the key: never counted twice
+        m_seriesBlocks = blocks;
+        paceProgress(ui->progressBarNetLoad, 0);
     });
     connect(m_link, &DeviceLink::uploadProgress, this,
             [this](qint64 sent, qint64) { paceProgress(ui->progressBarNet, int(sent)); });
@@ -126,6 +138,8 @@ void MainWindow::downloadFinished(LinkOperation *op)
         return;   // refused: the running download goes on
     m_iphdr.value = d.lastHeader.value;
     flushProgress();
+    if (device == krv::DEV_SERIES)
+        ui->progressBarNetLoad->setRange(0, 100);   // no longer busy, whatever the end
     if (op->host() == m_ip_addr)
         m_ip_received = d.failure == DeviceLink::Failure::None;
     switch (d.end) {
@@ -134,15 +148,16 @@ void MainWindow::downloadFinished(LinkOperation *op)
         if (device == krv::DEV_CONFIG) {
             m_ipFileCfg = d.document;
             if (openJsonFile(SOURCE_NET)) {
-                ui->label_status->setText(QStringLiteral("Konfiguration geladen. "));
+                ui->label_status->setText(tr("Konfiguration geladen. "));
                 ui->plainTextIpAddress->setPlainText(op->host());
                 KRV_DEBUG << "JSN: switch to settings tab";
                 ui->tabWidget->setCurrentIndex(0);
             }
         } else {
             m_ipFileSer = d.document;
-            paceProgress(ui->progressBarNetLoad, 100);
             flushProgress();
+            ui->progressBarNetLoad->setRange(0, 100);
+            ui->progressBarNetLoad->setValue(100);
             parseSeries(SOURCE_NET);
             ui->tabWidget->setCurrentIndex(1);
         }
@@ -159,6 +174,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
         QProgressBar *bar = device == krv::DEV_SERIES ? ui->progressBarNetLoad : nullptr;
         if (bar) {
             m_pendingProgress.remove(bar);
+            bar->setRange(0, 100);
             bar->setValue(0);
         }
         QString text;
@@ -173,6 +189,14 @@ void MainWindow::downloadFinished(LinkOperation *op)
         if (!text.isEmpty()) {
             ui->label_status->setText(text);
             statusBar()->showMessage(text);
+        }
+        // The tab the load was asked on says it too, not only the status bar.
+        if (d.failure != DeviceLink::Failure::None) {
+            const QString shown = statusBar()->currentMessage();
+            if (device == krv::DEV_SERIES)
+                ui->plainTextSerieFile->setPlainText(shown);
+            else
+                ui->plainTextConfig->setPlainText(shown);
         }
         break;
     }
@@ -224,6 +248,10 @@ void MainWindow::uploadFinished(LinkOperation *op)
         showLinkFailure(u.failure, op->host());
     else
         statusBar()->showMessage(text);
+    // The configuration tab, where the send was asked, says what happened.
+    ui->plainTextConfig->setPlainText(statusBar()->currentMessage() == text
+                                          ? text
+                                          : text + QLatin1Char('\n') + statusBar()->currentMessage());
 }
 
 void MainWindow::verifyUpload(const QString &host, const QByteArray &sent)
@@ -405,8 +433,22 @@ void MainWindow::paceProgress(QProgressBar *bar, int value)
 void MainWindow::flushProgress()
 {
     const auto pending = std::exchange(m_pendingProgress, {});
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-        it.key()->setValue(it.value());
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        if (it.key() == ui->progressBarNetLoad && m_seriesDownload && !m_seriesDownload->isFinished())
+            showSeriesDownloadCount();
+        else
+            it.key()->setValue(it.value());
+    }
+}
+
+void MainWindow::showSeriesDownloadCount()
+{
+    ui->progressBarNetLoad->setRange(0, 0);
+    const QString text = tr("Serien werden geladen: %1 Blöcke, %2 Serien empfangen")
+                             .arg(m_seriesBlocks)
+                             .arg(m_seriesSeen);
+    // A busy bar shows no text of its own: the tab's message field carries it.
+    ui->plainTextSerieFile->setPlainText(text);
 }
 
 // ---- configuration upload -------------------------------------------------
@@ -455,7 +497,7 @@ int MainWindow::setPayloadFromJson(ipvalue v)
 
 void MainWindow::showUploadSent()
 {
-    ui->label_status->setText(QStringLiteral("Konfiguration gesendet. "));
+    ui->label_status->setText(tr("Konfiguration gesendet. "));
     ui->checkBoxSettingsSaved->setChecked(true);
     ui->plainTextConfig->setPlainText(tr("Konfiguration zu KRV gesendet."));
 }

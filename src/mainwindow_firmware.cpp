@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -144,7 +146,40 @@ bool MainWindow::openFirmwareImage()
         ui->pushButtonUpdate->setStyleSheet(kButtonIncomplete);
         ui->labelVersionUpdate->setText(QStringLiteral(" "));
     }
+    showUpdateButton();
     return ok;
+}
+
+void MainWindow::showUpdateButton()
+{
+    // A running update is stopped with the same button, so it stays usable.
+    const bool armed = m_binStatus == 7 && ui->checkBoxUpdateLoaded->isChecked();
+    ui->pushButtonUpdate->setEnabled(armed || m_firmware->busy());
+    if (!armed && !m_firmware->busy() && ui->pushButtonUpdate->styleSheet() == kButtonComplete)
+        ui->pushButtonUpdate->setStyleSheet(kButtonIncomplete);
+}
+
+bool MainWindow::confirmUpdate()
+{
+    const QString none = tr("unbekannt");
+    // The instrument reports the version of image 1 after its restart.
+    const int written = krv::versionFromBaseName(QString::fromLatin1(m_fileName_f1));
+    const QString target = written > 0 ? krv::versionText(written) : QString();
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(tr("Firmware Update"));
+    box.setText(tr("Firmware auf das vask KRV (%1) schreiben?").arg(m_ip_addr));
+    box.setInformativeText(tr("Version auf dem vask KRV: %1").arg(m_fwVersion.isEmpty() ? none : m_fwVersion)
+                           + QLatin1Char('\n')
+                           + tr("Neue Version: %1").arg(target.isEmpty() ? none : target) + QLatin1Char('\n')
+                           + tr("Dateien: %1, %2, %3")
+                                 .arg(QString::fromLatin1(m_fileName_f1), QString::fromLatin1(m_fileName_f2),
+                                      QString::fromLatin1(m_fileName_f3)));
+    QPushButton *start = box.addButton(tr("Update starten"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(tr("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    return box.clickedButton() == start;
 }
 
 // ---- transfer ---------------------------------------------------------------
@@ -173,7 +208,10 @@ void MainWindow::setupFirmwareUpdate()
     });
     connect(m_firmware, &FirmwareUpdate::failed, this, &MainWindow::showFirmwareFailure);
     connect(m_firmware, &FirmwareUpdate::busyChanged, this,
-            [this](bool busy) { showRunning(ui->pushButtonUpdate, busy); });
+            [this](bool busy) {
+                showRunning(ui->pushButtonUpdate, busy);
+                showUpdateButton();
+            });
     connect(m_firmware, &FirmwareUpdate::unknownOpcode, this,
             [this]() { ui->label_status->setText(tr("OPCODE UNKNOWN!")); });
     connect(m_firmware, &FirmwareUpdate::restartVerdict, this, &MainWindow::showRestartVerdict);
@@ -212,14 +250,20 @@ void MainWindow::on_pushButtonUpdate_clicked()
         ui->label_status->setText(tr("Update Files müssen erst geladen werden."));
         return;
     }
+    // Writing the instrument is asked first.
+    if (!confirmUpdate()) {
+        ui->label_status->setText(tr("Update nicht gestartet."));
+        return;
+    }
+    // The question was open a while: what started meanwhile goes first.
+    if (m_firmware->busy() || refuseWhileTransfer() || m_binStatus != 7)
+        return;
     if (m_remote) {
         m_remote = false;
         qDebug().noquote() << "Set remote off";
     }
     stopRemote();
     clearUpdateBar(ui->progressBarNet);
-    // In stage 3 or 4 this ends the wait for the restart; the next press
-    // starts with image 1.
     m_firmware->press(chosenImages(), m_ip_addr);
 }
 

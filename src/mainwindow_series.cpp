@@ -116,6 +116,9 @@ void MainWindow::on_pushButtonGetSeries_2_clicked()
     ui->progressBarNetLoad->setMinimum(0);
     ui->progressBarNetLoad->setMaximum(100);
     serieFileReceived = 0;
+    m_seriesBlocks = 0;
+    m_seriesSeen = 0;
+    m_seriesTail.clear();
     krv::setRequest(m_iphdr, krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON);
     m_ipFileSer.clear();
     getServer(&m_iphdr, m_payload);
@@ -156,7 +159,13 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
     m_font.setPixelSize(14);
     m_font.setBold(true);
     box.setFont(m_font);
-    box.setInformativeText(tr("Wollen Sie wirklich alle Serien löschen?"));
+    // What goes cannot be fetched again; only a saved copy keeps it.
+    box.setInformativeText(tr("Wollen Sie wirklich alle Serien löschen?") + QLatin1Char('\n')
+                           + tr("Die Serien werden auf dem vask KRV gelöscht und können nicht wiederhergestellt werden.")
+                           + QLatin1Char('\n')
+                           + (ui->checkBoxSeriesSaved->isChecked()
+                                  ? tr("Die geladenen Serien sind als .csv Datei gespeichert.")
+                                  : tr("Die geladenen Serien sind noch nicht als .csv Datei gespeichert!")));
     QPushButton *no = box.addButton(tr("Nein"), QMessageBox::ActionRole);
     QPushButton *yes = box.addButton(tr("Ja"), QMessageBox::ActionRole);
     box.setDefaultButton(no);
@@ -184,16 +193,43 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
     m_font.setPixelSize(12);
 }
 
+// The captions that name the units of the series tab, in brackets as the
+// form shows them before anything is loaded.
+static void showUnitCaptions(Ui::MainWindow *ui, int unite, int unitt, int unitp)
+{
+    const QString energy = QLatin1Char('[') + krv::energyUnitCaption(unite) + QLatin1Char(']');
+    ui->label_ekin->setText(energy);
+    ui->label_epot->setText(energy);
+    ui->label_tmp_2->setText(QLatin1Char('[') + krv::temperatureUnitCaption(unitt) + QLatin1Char(']'));
+    const QString pressure = krv::pressureUnitCaption(unitp);
+    if (!pressure.isEmpty())
+        ui->label_seriep->setText(pressure);
+}
+
 // Units from a series document, and the captions that name them.
 static void applySeriesUnits(Ui::MainWindow *ui, const krv::SeriesUnits &u, int &unite, int &unitt, int &unitp)
 {
     u.applyTo(unite, unitt, unitp);
-    ui->label_ekin->setText(krv::energyUnitCaption(unite));
-    ui->label_epot->setText(krv::energyUnitCaption(unite));
-    ui->label_tmp_2->setText(krv::temperatureUnitCaption(unitt));
-    const QString pressure = krv::pressureUnitCaption(unitp);
-    if (!pressure.isEmpty())
-        ui->label_seriep->setText(pressure);
+    showUnitCaptions(ui, unite, unitt, unitp);
+}
+
+void MainWindow::redrawShownSeries()
+{
+    // Numbers and the captions of their units change together: a value is
+    // never shown under the caption of another unit.
+    showUnitCaptions(ui, m_unite, m_unitt, m_unitp);
+    if (m_series.nbSeries > 0)
+        on_spinBoxSerie_valueChanged(ui->spinBoxSerie->value());
+    else
+        refreshSeriesCharts();
+}
+
+void MainWindow::showSeriesButtons()
+{
+    // Pushed series count too: they are kept so that they can be saved.
+    const bool loaded = ui->checkBoxSeriesLoaded_2->isChecked();
+    ui->pushButtonSaveSeries->setEnabled(loaded || m_series.nbSeries > 0);
+    ui->pushButtonClearSeries_2->setEnabled(loaded);
 }
 
 bool MainWindow::parseSeries(eFileSource src)
@@ -243,7 +279,7 @@ bool MainWindow::parseSeries(eFileSource src)
         on_spinBoxSerie_valueChanged(1);
     refreshSeriesCharts();
 
-    QString status = src == SOURCE_NET ? tr("Serien über Netzwerk") : tr("Serien von") + source;
+    QString status = src == SOURCE_NET ? tr("Serien über Netzwerk geladen: %1").arg(r.stored) : tr("Serien von") + source;
     if (r.dropped > 0) {
         qDebug() << "JSN: series dropped" << r.dropped;
         status += QStringLiteral(" - ")
@@ -251,6 +287,7 @@ bool MainWindow::parseSeries(eFileSource src)
     }
     statusBar()->showMessage(status);
     ui->checkBoxSeriesLoaded_2->setChecked(true);
+    showSeriesButtons();
     if (ui->pushButtonClearSeries_2->styleSheet() != QLatin1String(kDeleteButtonLoaded))  // re-polishing costs
         ui->pushButtonClearSeries_2->setStyleSheet(QLatin1String(kDeleteButtonLoaded));
     return true;
@@ -275,6 +312,7 @@ bool MainWindow::parseOneSerie(const char *text)
         }
         ui->label_NbSer->setText(QString::number(n));
         on_spinBoxSerie_valueChanged(n);
+        showSeriesButtons();
     }
     if (r.droppedOldest) {
         qDebug() << "JSN: block full, oldest series dropped";

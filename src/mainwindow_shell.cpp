@@ -9,9 +9,14 @@
 #include "preferences.h"
 #include "recentfiles.h"
 #include "translation.h"
+#include "accesskeys.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -123,6 +128,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
         // hold the application font by then, not the platform's default.
         page->setFont(m_font);
         applyPageStyle(page);
+        keepTransferButtonWidths(page);
     };
     connect(ui->tabWidget, &QTabWidget::currentChanged, this,
             [this, styled](int index) { styled(ui->tabWidget->widget(index)); });
@@ -147,12 +153,15 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
     // 5. recent files and their submenu
     m_recentFiles.reset(new RecentFiles(ui->actionRecent));
-    connect(m_recentFiles.get(), &RecentFiles::countChanged, this,
-            [this](int n) { ui->actionRecent->setText(tr("%n recent files", nullptr, n)); });
+    connect(m_recentFiles.get(), &RecentFiles::countChanged, this, [this](int n) {
+        ui->actionRecent->setText(tr("%n recent files", nullptr, n));
+        setupAccessKeys();   // the new text has no key yet
+    });
     auto *recentMenu = new RecentFileMenu(this, m_recentFiles.get());
     ui->actionRecent->setMenu(recentMenu);
     connect(recentMenu, &RecentFileMenu::fileOpened, this, &MainWindow::openFile);
     addLanguageMenu(ui->qtFileMenu, ui->actionQuit, statusBar());
+    setupAccessKeys();
 
     // 6. empty configuration model
     std::memset(m_user, 0, sizeof m_user);
@@ -181,6 +190,8 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     ui->label_NbSer->setText(QStringLiteral("0"));
     ui->checkBoxSeriesLoaded_2->setChecked(false);
     setupSeriesCharts();
+    setupIndicators();
+    showSeriesButtons();
 
     // 11. network-tab log
     ui->textEdit->clear();
@@ -201,6 +212,9 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 13. + 14. firmware update: its socket and its one-second timer
     m_binStatus = 0;
     setupFirmwareUpdate();
+    showUpdateButton();
+    // Tab leaves the address field: a tab character is no part of an address.
+    ui->plainTextIp->setTabChangesFocus(true);
 
     // 16. + 17. preferences
     readSettings();
@@ -238,6 +252,69 @@ MainWindow::~MainWindow()
     m_link = nullptr;
     saveSettings();
     delete ui;
+}
+
+void MainWindow::setupAccessKeys()
+{
+    // The menu bar's titles and the tab titles answer the same Alt keys:
+    // one group. Each menu's entries are a group of their own.
+    QList<QAction *> top = menuBar()->actions();
+    QStringList captions;
+    for (QAction *a : std::as_const(top))
+        captions << a->text();
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        captions << ui->tabWidget->tabText(i);
+    captions = krv::withAccessKeys(captions);
+    for (int i = 0; i < top.size(); ++i)
+        top[i]->setText(captions.at(i));
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        ui->tabWidget->setTabText(i, captions.at(top.size() + i));
+    for (QAction *a : std::as_const(top)) {
+        QMenu *menu = a->menu();
+        if (!menu)
+            continue;
+        QList<QAction *> entries;
+        QStringList texts;
+        for (QAction *e : menu->actions()) {
+            if (e->isSeparator())
+                continue;
+            entries << e;
+            texts << e->text();
+        }
+        texts = krv::withAccessKeys(texts);
+        for (int i = 0; i < entries.size(); ++i)
+            entries[i]->setText(texts.at(i));
+    }
+}
+
+void MainWindow::setupIndicators()
+{
+    // "geladen" and "gespeichert" tell what the tool did; a tick by hand
+    // would tell something untrue. They stay check boxes, named for screen
+    // readers, but take neither clicks nor the keyboard focus.
+    for (QCheckBox *box : {ui->checkBoxSettingsLoaded_2, ui->checkBoxSettingsSaved, ui->checkBoxSeriesLoaded_2,
+                           ui->checkBoxSeriesSaved, ui->checkBoxUpdateLoaded}) {
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setAccessibleName(box->text());
+    }
+}
+
+void MainWindow::keepTransferButtonWidths(QWidget *page)
+{
+    // A transfer's button reads "Abbrechen" while it runs: wide enough for
+    // both labels from the start, the row does not move.
+    for (QPushButton *button : {ui->pushButtonGetSettings_2, ui->pushButtonSetSettings_2, ui->pushButtonGetSeries_2,
+                                ui->pushButtonUpdate}) {
+        if (button->window() != this || !page->isAncestorOf(button))
+            continue;
+        button->ensurePolished();
+        const QFontMetrics metrics(button->font());
+        const int label = metrics.horizontalAdvance(button->text());
+        const int cancel = metrics.horizontalAdvance(tr("Abbrechen"));
+        const int wider = std::max(0, cancel - label);
+        button->setMinimumWidth(std::max(button->minimumWidth(), button->sizeHint().width() + wider));
+    }
 }
 
 LinkOperation *MainWindow::sendQuery(uint8_t cmd)
@@ -300,6 +377,7 @@ void MainWindow::on_tabWidget_currentChanged(int index)
         ui->plainTextFwFile_2->clear();
         ui->plainTextFwFile_3->clear();
         ui->checkBoxUpdateLoaded->setChecked(false);
+        showUpdateButton();   // the set is gone: nothing to write
         qDebug() << "Get version";
         queryVersionThenSerial();
         break;

@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QPointer>
 #include <QSettings>
 #include <QFile>
@@ -143,6 +145,31 @@ inline void onNextModal(std::function<void(QWidget *)> fn, int timeoutMs = 60000
         }
     });
     timer->start();
+}
+
+// Clicks button; a question box it opens (a nested modal loop inside the
+// click) is answered with its button of that text. True when it asked.
+inline bool clickAnswering(QAbstractButton *button, const QString &answer)
+{
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == answer) {
+                asked = true;
+                poll.stop();
+                b->click();
+                return;
+            }
+        }
+    });
+    poll.start();
+    button->click();
+    return asked;
 }
 
 // Answers the next file or directory dialog with path.

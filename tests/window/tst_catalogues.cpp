@@ -28,6 +28,10 @@
 #include <cstring>
 #include <memory>
 
+#include <QMenuBar>
+#include <QKeySequence>
+#include <QRegularExpression>
+#include "accesskeys.h"
 #include "krvtestenv.h"
 #include "seriesexport.h"
 
@@ -80,8 +84,8 @@ QStringList textsOf(QWidget &window)
 {
     QStringList out;
     const auto add = [&out](const QObject *o, const QString &text) {
-        if (!text.isEmpty())
-            out << o->objectName() + QStringLiteral(": ") + text;
+        if (!text.isEmpty())   // read as shown, without access key marks
+            out << o->objectName() + QStringLiteral(": ") + krv::withoutAccessKey(text);
     };
     QList<QWidget *> widgets = window.findChildren<QWidget *>();
     widgets << &window;
@@ -220,6 +224,9 @@ private slots:
     void germanWindow();
     void germanFirmwareDialogs_data();
     void germanFirmwareDialogs();
+    void windowTextsThroughCatalogue();
+    void accessKeysInEveryLanguage_data();
+    void accessKeysInEveryLanguage();
 };
 
 void TstCatalogues::shownText_data()
@@ -262,6 +269,8 @@ void TstCatalogues::shownText_data()
         QStringLiteral("Update erfolgreich: vask KRV meldet Version %1."));
     // English.
     row("en tab caption", "en", "Konfiguration", QStringLiteral("Configuration"));
+    row("en series counter", "en", "von", QStringLiteral("of"));   // "Series 1 of 12", as the chart says
+    row("en open series", "en", "Serien mit Datei öffnen", QStringLiteral("Open series from file"));
     row("en serial number head", "en", "Serien Nr KRV", QStringLiteral("Series no KRV"));
     row("en directory chooser", "en", "Choose Directory", QStringLiteral("Choose directory"));
     row("en about title", "en", "About KRV_User Tool", QStringLiteral("About vask KRV_User Tool"));
@@ -427,7 +436,7 @@ void TstCatalogues::germanWindow()
     QVERIFY(QFile::copy(QStringLiteral(KRV_TESTDATA "/config/full.jsn"), config));
     QVERIFY(w.openFile(config));
     QCOMPARE(w.statusBar()->currentMessage().left(18), QStringLiteral("Konfiguration von "));
-    QCOMPARE(w.findChild<QAction *>(QStringLiteral("actionRecent"))->text(), QStringLiteral("1 zuletzt geöffnete Datei"));
+    QCOMPARE(krv::withoutAccessKey(w.findChild<QAction *>(QStringLiteral("actionRecent"))->text()), QStringLiteral("1 zuletzt geöffnete Datei"));
     found = notGerman(textsOf(w));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 
@@ -481,6 +490,90 @@ void TstCatalogues::germanFirmwareDialogs()
     b->click();
     QCOMPARE(caption, QStringLiteral("Firmware-Image öffnen"));
     QCOMPARE(filters, QStringList{filter});
+}
+
+// Every text the window's code puts on screen goes through the catalogue:
+// a call that sets a literal with a word in it, not wrapped in tr(), shows
+// German in every language.
+void TstCatalogues::windowTextsThroughCatalogue()
+{
+    const QDir src(QStringLiteral(KRV_TESTDATA "/../../src"));
+    const QStringList files = src.entryList({QStringLiteral("mainwindow*.cpp")}, QDir::Files);
+    QVERIFY(files.size() >= 8);
+    static const QRegularExpression literalSet(
+        QStringLiteral("\\b(setText|setPlainText|showMessage|append|setInformativeText|setWindowTitle|addButton|"
+                       "setPlaceholderText|setToolTip)\\(\\s*(?:QStringLiteral\\(|QLatin1String\\(|QString::fromUtf8\\(|"
+                       "QString\\()?\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression word(QStringLiteral("\\p{L}"));
+    QStringList found;
+    for (const QString &name : files) {
+        QFile f(src.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            auto it = literalSet.globalMatch(lines.at(i));
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                if (m.captured(2).contains(word))
+                    found << QStringLiteral("%1:%2: %3").arg(name).arg(i + 1).arg(lines.at(i).trimmed());
+            }
+        }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void TstCatalogues::accessKeysInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const char *code : {"de", "en", "fr", "it"})
+        QTest::newRow(code) << QString::fromLatin1(code);
+}
+
+// The menu bar's menus and the four tabs answer Alt and a letter of their
+// caption in each language; no two share one, and the caption reads as the
+// catalogue has it.
+void TstCatalogues::accessKeysInEveryLanguage()
+{
+    QFETCH(QString, code);
+    Catalogue catalogue(code);
+    QVERIFY(catalogue.loaded());
+    krvtest::IsolatedSettings settings;
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+    QVERIFY(krvtest::waitForStartup(w));
+
+    const auto keyOf = [](const QString &caption) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        return key.isEmpty() ? QString() : key.toString();
+    };
+    QStringList captions;
+    QList<QAction *> menus = w.menuBar()->actions();
+    for (QAction *a : std::as_const(menus))
+        captions << a->text();
+    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    QCOMPARE(captions.size(), 6);
+    QStringList keys;
+    for (const QString &c : std::as_const(captions)) {
+        const QString key = keyOf(c);
+        QVERIFY2(!key.isEmpty(), qPrintable(c));
+        QVERIFY2(!keys.contains(key), qPrintable(c + QStringLiteral(" shares ") + key));
+        keys << key;
+    }
+    QCOMPARE(krv::withoutAccessKey(tabs->tabText(0)), shown("Konfiguration"));
+    QCOMPARE(krv::withoutAccessKey(tabs->tabText(1)), shown("Serie"));
+    QCOMPARE(krv::withoutAccessKey(menus.first()->text()), shown("Datei"));
+
+    for (QAction *a : std::as_const(menus)) {
+        QStringList entryKeys;
+        for (QAction *e : a->menu()->actions()) {
+            if (e->isSeparator())
+                continue;
+            const QString key = keyOf(e->text());
+            QVERIFY2(!key.isEmpty() && !entryKeys.contains(key), qPrintable(e->text()));
+            entryKeys << key;
+        }
+    }
 }
 
 QTEST_MAIN(TstCatalogues)

@@ -480,7 +480,7 @@ void TestConfigTab::fileLoadsAndSavesByteForByte()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), fixture());
     QCOMPARE(t.text("plainTextConfig"), out + '/' + saved.first());
-    QCOMPARE(t.status(), QStringLiteral("Einstellungen gespeichert als.. config.jsn"));
+    QCOMPARE(t.status(), QStringLiteral("Einstellungen gespeichert als ") + saved.first());
     QVERIFY(t.get<QCheckBox>("checkBoxSettingsSaved")->isChecked());
     QCOMPARE(QFileInfo(KrvTestProbe::putFilePath(t.w)), QFileInfo(out));
     QCOMPARE(t.get<QLabel>("label_path")->text(), KrvTestProbe::putFilePath(t.w));

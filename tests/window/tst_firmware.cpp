@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -122,7 +123,8 @@ struct Rig {
     }
     bool boxTicked() const { return find<QCheckBox>("checkBoxUpdateLoaded")->isChecked(); }
     QString buttonStyle() const { return find<QPushButton>("pushButtonUpdate")->styleSheet(); }
-    void press() { find<QPushButton>("pushButtonUpdate")->click(); }
+    // The operator confirms writing the instrument whenever the tool asks.
+    void press() { krvtest::clickAnswering(find<QPushButton>("pushButtonUpdate"), QStringLiteral("Update starten")); }
     void tick(int n = 1)
     {
         // A tick, and the version query it may start answered or failed.
@@ -196,6 +198,54 @@ class TestFirmwareWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // Writing the instrument is asked first, naming the instrument's version,
+    // the one to be written and the three files; "Abbrechen" writes nothing.
+    // Without three checked images the button cannot be pressed, and
+    // entering the network tab, which clears the set, disarms it again.
+    void updateAsksFirst()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        QVERIFY(krvtest::waitForStartup(*rig.w));
+        auto *update = rig.find<QPushButton>("pushButtonUpdate");
+        QVERIFY(!update->isEnabled());
+        QVERIFY(rig.chooseSet());
+        QVERIFY(update->isEnabled());
+
+        QString text, details;
+        QStringList buttons;
+        krvtest::onNextModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            text = box->text();
+            details = box->informativeText();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("Abbrechen"))
+                    b->click();
+        });
+        update->click();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Update starten"), QStringLiteral("Abbrechen")}));
+        QCOMPARE(text, QStringLiteral("Firmware auf das vask KRV (127.0.0.1) schreiben?"));
+        QCOMPARE(details, QStringLiteral("Version auf dem vask KRV: 0.2.0\nNeue Version: 0.3.5\n"
+                                         "Dateien: fw10305.bin, fw20305.bin, lvg0105.bin"));
+        QCOMPARE(rig.status(), QStringLiteral("Update nicht gestartet."));
+        QVERIFY(!KrvTestProbe::running(*rig.w));
+        QVERIFY(rig.tftp.requestedNames().isEmpty());
+
+        rig.find<QTabWidget>("tabWidget")->setCurrentIndex(0);
+        rig.find<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        QVERIFY(!update->isEnabled());
+        QCOMPARE(rig.buttonStyle(), QStringLiteral("background-color: rgb(154, 153, 150)"));
+        QVERIFY(krvtest::settle(*rig.w));
+
+        QVERIFY(rig.chooseSet());
+        QVERIFY(krvtest::clickAnswering(update, QStringLiteral("Update starten")));
+        QVERIFY(rig.imageWritten());
+        QCOMPARE(rig.tftp.requestedNames().value(0), QByteArray("fw10305.bin"));
+    }
+
     void chooseWithTheButtons()
     {
         Rig rig;
@@ -338,13 +388,13 @@ private slots:
         QCOMPARE(rig.field(1) + rig.field(2) + rig.field(3), QString());
         QVERIFY(!rig.boxTicked());
         QCOMPARE(rig.find<QProgressBar>("progressBarNet")->value(), 0);
-        // Colour and version stay as they were.
-        QCOMPARE(rig.buttonStyle(), QStringLiteral("background-color: rgb(143, 240, 164)"));
+        // With the set gone the button is grey and cannot be pressed; the
+        // version of the last image stays.
+        QCOMPARE(rig.buttonStyle(), QStringLiteral("background-color: rgb(154, 153, 150)"));
+        QVERIFY(!rig.find<QPushButton>("pushButtonUpdate")->isEnabled());
         QCOMPARE(rig.find<QLabel>("labelVersionUpdate")->text(), QStringLiteral("Version: 0.1.5"));
-        // A ticked box with an incomplete set refuses.
-        rig.find<QCheckBox>("checkBoxUpdateLoaded")->setChecked(true);
         rig.press();
-        QCOMPARE(rig.status(), QStringLiteral("Update Files müssen erst geladen werden."));
+        QVERIFY(!KrvTestProbe::running(*rig.w));
         QVERIFY(rig.tftp.requestedNames().isEmpty());
         QVERIFY(!rig.find<QTextEdit>("textEdit")->toPlainText().contains(QStringLiteral("Fernzugang beendet")));
     }

@@ -370,6 +370,8 @@ private slots:
         const QByteArray storedBefore = sim.storedConfig();
         QStringList messages;
         connect(w->statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &m) { messages << m; });
+        if (op == Firmware || op == RestartWatch)
+            answerNextBox(QStringLiteral("Update starten"));   // writing the instrument is asked first
         if (pushed)
             push.pushSeries(KrvPushClient::sampleOneSerie(0, "Gedrueckt"));
         else
@@ -539,6 +541,8 @@ private slots:
             });
         if (a == Delete)
             answerNextBox(QStringLiteral("Ja"));
+        if (a == Firmware)
+            answerNextBox(QStringLiteral("Update starten"));
         bench.button(buttonOf(a))->click();
         QTRY_VERIFY_WITH_TIMEOUT(pressed, 20000);
         QVERIFY2(statusAfter.startsWith(running.value(a)), qPrintable(statusAfter));
@@ -605,7 +609,9 @@ private slots:
         QPushButton *button = bench.button(buttonOf(op));
         const QString caption = button->text();
         // Two presses with nothing between them: the second lands long
-        // before a double click's time is over.
+        // before a double click's time is over (the update asks first).
+        if (op == Firmware)
+            answerNextBox(QStringLiteral("Update starten"));
         button->click();
         button->click();
         QCOMPARE(button->text(), caption);
@@ -681,6 +687,7 @@ private slots:
         QVERIFY(bench.chooseImages());
         bench.tftp.setRestartTarget(&bench.sim, 200);
         QPushButton *update = bench.button("pushButtonUpdate");
+        answerNextBox(QStringLiteral("Update starten"));
         update->click();
         QTRY_COMPARE_WITH_TIMEOUT(bench.tftp.storedNames().size(), 3, 20000);
         // The window has the last acknowledgement.
@@ -711,12 +718,14 @@ private slots:
             QSKIP("127.0.0.5 cannot be bound here");
         QVERIFY(bench.chooseImages());
         bench.tftp.setFault(KrvTftpServer::Fault::ErrorPacket, 0, 1);   // image 2 refused
+        answerNextBox(QStringLiteral("Update starten"));
         bench.button("pushButtonUpdate")->click();
         QTRY_VERIFY_WITH_TIMEOUT(bench.label().startsWith(QStringLiteral("Fehler bei Image 2")), 20000);
         QCOMPARE(bench.tftp.storedNames(), QList<QByteArray>{kImageNames[0]});
 
         bench.setAddress(otherAddress.toString());
         QVERIFY(krvtest::settle(*bench.w));
+        answerNextBox(QStringLiteral("Update starten"));
         bench.button("pushButtonUpdate")->click();
         QTRY_COMPARE_WITH_TIMEOUT(otherTftp.storedNames().size(), 3, 20000);
         QCOMPARE(imagesStarted(otherTftp), kImageNames);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include "accesskeys.h"
 #include "krvtestenv.h"
 #include "translation.h"
 
@@ -132,7 +133,7 @@ private slots:
         startInPreferredLanguage();
         auto w = makeWindow();
         QCOMPARE(checkedLanguage(*w), QStringLiteral("de"));
-        QCOMPARE(languageMenu(*w)->title(), QStringLiteral("Sprache"));
+        QCOMPARE(krv::withoutAccessKey(languageMenu(*w)->title()), QStringLiteral("Sprache"));
         QCOMPARE(languageMenu(*w)->actions().size(), 4);
         for (const Step &step : steps) {
             auto *entry = w->findChild<QAction *>(QStringLiteral("actionLanguage_") + QLatin1String(step.choose));
@@ -150,11 +151,11 @@ private slots:
             auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
             auto *helpTabs = w->findChild<QTabWidget *>(QStringLiteral("tabWidget_help"));
             QVERIFY(tabs && helpTabs);
-            QCOMPARE(tabs->tabText(0), QString::fromUtf8(step.tab0));
-            QCOMPARE(tabs->tabText(3), QString::fromUtf8(step.tab3));
-            QCOMPARE(w->menuBar()->actions().first()->text(), QString::fromUtf8(step.fileMenu));
+            QCOMPARE(krv::withoutAccessKey(tabs->tabText(0)), QString::fromUtf8(step.tab0));
+            QCOMPARE(krv::withoutAccessKey(tabs->tabText(3)), QString::fromUtf8(step.tab3));
+            QCOMPARE(krv::withoutAccessKey(w->menuBar()->actions().first()->text()), QString::fromUtf8(step.fileMenu));
             QCOMPARE(helpTabs->tabText(0), QString::fromUtf8(step.bookmarks));
-            QCOMPARE(languageMenu(*w)->title(), QString::fromUtf8(step.languageMenuTitle));
+            QCOMPARE(krv::withoutAccessKey(languageMenu(*w)->title()), QString::fromUtf8(step.languageMenuTitle));
             QCOMPARE(checkedLanguage(*w), QLatin1String(step.language));
         }
     }

@@ -58,6 +58,12 @@ struct Rig {
     }
 };
 
+// The message field of the tab whose load button this is.
+const char *messageFieldOf(const QString &button)
+{
+    return button == QLatin1String("pushButtonGetSeries_2") ? "plainTextSerieFile" : "plainTextConfig";
+}
+
 const QString kNotSent = QStringLiteral("Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.");
 
 } // namespace
@@ -88,7 +94,8 @@ private slots:
         QCOMPARE(rig.label(), kNotSent);
         QCOMPARE(rig.status(), kNotSent);
         QVERIFY(!rig.find<QCheckBox>("checkBoxSettingsSaved")->isChecked());
-        QVERIFY(rig.find<QPlainTextEdit>("plainTextConfig")->toPlainText() != QStringLiteral("Konfiguration zu KRV gesendet."));
+        // Where the operator looks after pressing the button, too.
+        QCOMPARE(rig.find<QPlainTextEdit>("plainTextConfig")->toPlainText(), kNotSent);
         QCOMPARE(rig.sim.storedConfig(), storedBefore);
     }
 
@@ -137,6 +144,30 @@ private slots:
         QCOMPARE(rig.label(), rig.status());
         QVERIFY(rig.sim.requests().size() <= 20);
         QVERIFY(!rig.find<QCheckBox>("checkBoxSeriesLoaded_2")->isChecked());
+        QCOMPARE(rig.find<QPlainTextEdit>(messageFieldOf(button))->toPlainText(), rig.status());
+    }
+
+    // A load from an instrument that does not answer is told on the tab it
+    // was asked on as well as in the status bar.
+    void failedLoadIsToldOnItsTab_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("series") << "pushButtonGetSeries_2";
+        QTest::newRow("configuration") << "pushButtonGetSettings_2";
+    }
+    void failedLoadIsToldOnItsTab()
+    {
+        QFETCH(QString, button);
+        Rig rig;
+        rig.sim.useSampleSeries(2);
+        QVERIFY(rig.start());
+        auto *field = rig.find<QPlainTextEdit>(messageFieldOf(button));
+        field->setPlainText(QStringLiteral("vorher"));
+        rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply);
+        rig.click(button.toLatin1().constData());
+        const QString failed = QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!");
+        QCOMPARE(rig.status(), failed);
+        QCOMPARE(field->toPlainText(), failed);
     }
 
     void cancelledUploadStoresNothing()

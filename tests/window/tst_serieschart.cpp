@@ -153,6 +153,8 @@ class TstSeriesChart : public QObject
 private slots:
     void measurementsMatchSeriesTab_data();
     void measurementsMatchSeriesTab();
+    void unitChangeRedrawsShownSeries_data();
+    void unitChangeRedrawsShownSeries();
     void trendGrowsWithPushedSeries();
     void trendGrowsInRemoteMode();
     void exportPicture_data();
@@ -225,6 +227,59 @@ void TstSeriesChart::measurementsMatchSeriesTab()
         QCOMPARE(text0(up - mean->at(0).y()), labelText(*w, QStringLiteral("label_%1Dev_2").arg(QLatin1String(energy))));
         QCOMPARE(up - mean->at(0).y(), mean->at(0).y() - low);
     }
+}
+
+// A unit chosen on the configuration tab shows on the series tab at once:
+// the captions over the columns, the numbers under them and the chart of the
+// shown series agree without the operator browsing to another series.
+void TstSeriesChart::unitChangeRedrawsShownSeries_data()
+{
+    QTest::addColumn<int>("unitIndex");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("ekinAverage");
+    QTest::addColumn<QString>("epotAverage");
+    QTest::addColumn<QString>("ekinFirst");
+    QTest::newRow("J/m²") << 0 << "[J/m²]" << "145" << "309" << "141";
+    QTest::newRow("mft-lb/in²") << 1 << "[mft-lb/in²]" << "69" << "147" << "67";
+    QTest::newRow("mJ/in²") << 2 << "[mJ/in²]" << "94" << "200" << "91";
+}
+
+void TstSeriesChart::unitChangeRedrawsShownSeries()
+{
+    QFETCH(int, unitIndex);
+    QFETCH(QString, caption);
+    QFETCH(QString, ekinAverage);
+    QFETCH(QString, epotAverage);
+    QFETCH(QString, ekinFirst);
+
+    krvtest::IsolatedSettings settings;
+    QTemporaryDir data;
+    auto w = makeWindow();
+    QVERIFY(w->openFile(writeFile(data, "series.jsn", threeSeries())));
+    widget<QSpinBox>(*w, "spinBoxSerie")->setValue(2);
+    SeriesChartWindow *charts = openCharts(*w);
+    QTRY_COMPARE(charts->measurementData().name, QByteArray("Zwei"));
+
+    // From another unit first, so that every row is a change.
+    auto *unit = widget<QComboBox>(*w, "comboBox_unitEnergy");
+    unit->setCurrentIndex((unitIndex + 1) % 3);
+    unit->setCurrentIndex(unitIndex);
+    QCOMPARE(widget<QSpinBox>(*w, "spinBoxSerie")->value(), 2);
+    QCOMPARE(labelText(*w, "label_ekin"), caption);
+    QCOMPARE(labelText(*w, "label_epot"), caption);
+    QCOMPARE(labelText(*w, "label_EkinAv_2"), ekinAverage);
+    QCOMPARE(labelText(*w, "label_EpotAv_2"), epotAverage);
+    QCOMPARE(labelText(*w, "label_Ekin_2"), ekinFirst);
+
+    QTRY_COMPARE(charts->measurementData().unitE, unitIndex);
+    QChart *chart = charts->chart(SeriesChartWindow::Measurements);
+    QTRY_VERIFY2(valueAxisTitle(chart).contains(caption), qPrintable(valueAxisTitle(chart)));
+    auto *mean = seriesNamed<QLineSeries>(chart, QStringLiteral("ekinMean"));
+    QVERIFY(mean);
+    QCOMPARE(text0(mean->at(0).y()), ekinAverage);
+    auto *points = seriesNamed<QScatterSeries>(chart, QStringLiteral("ekinPoints"));
+    QVERIFY(points);
+    QCOMPARE(text0(points->at(0).y()), ekinFirst);
 }
 
 // One trend point per loaded series, and one more for every pushed series;

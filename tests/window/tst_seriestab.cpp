@@ -162,6 +162,7 @@ private slots:
 
     void deleteAsksFirst();
     void networkLoadOfSixtyBlocks();
+    void networkLoadCountsBlocksAndSeries();
     void networkLoadOfAnotherVersion();
 };
 
@@ -215,11 +216,11 @@ void TestSeriesTab::unitsOfTheDocument_data()
     QTest::addColumn<QString>("temperature");
     QTest::addColumn<QString>("pressureRange0");
     QTest::addColumn<QString>("pressureRange4");
-    QTest::newRow("J bar C") << QByteArray("\"unitE\":0,\"unitT\":0,\"unitP\":0,") << "J/m²" << "[bar]" << "°C"
+    QTest::newRow("J bar C") << QByteArray("\"unitE\":0,\"unitT\":0,\"unitP\":0,") << "[J/m²]" << "[bar]" << "[°C]"
                              << "100" << "20.0" << "4.0" << "4.0";
-    QTest::newRow("ft psi F") << QByteArray("\"unitE\":1,\"unitT\":1,\"unitP\":1,") << "mft-lb/in²" << "[psi]" << "°F"
+    QTest::newRow("ft psi F") << QByteArray("\"unitE\":1,\"unitT\":1,\"unitP\":1,") << "[mft-lb/in²]" << "[psi]" << "[°F]"
                               << "48" << "68.0" << "129" << "219";
-    QTest::newRow("mJ kPa") << QByteArray("\"unitE\":2,\"unitT\":0,\"unitP\":2,") << "mJ/in²" << "[kPa]" << "°C"
+    QTest::newRow("mJ kPa") << QByteArray("\"unitE\":2,\"unitT\":0,\"unitP\":2,") << "[mJ/in²]" << "[kPa]" << "[°C]"
                             << "65" << "20.0" << "890" << "1507";
 }
 
@@ -371,15 +372,31 @@ void TestSeriesTab::browsingToUnsetNamesShowsThemEmpty()
 
 void TestSeriesTab::saveBeforeLoad()
 {
+    // With nothing to save or delete the two buttons cannot be pressed:
+    // no directory chooser, no question. A load arms both, a pushed series
+    // alone only the save, for the delete acts on what was loaded.
     krvtest::IsolatedSettings settings;
-    QTemporaryDir target;
+    QTemporaryDir data;
     auto w = makeWindow();
-    chooseDirectoryInNextDialog(target.path());
-    QTest::mouseClick(widget<QPushButton>(*w, "pushButtonSaveSeries"), Qt::LeftButton);
-    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Serien nicht geladen!"));
-    QCOMPARE(KrvTestProbe::exportDir(*w), target.path());  // the dialog's answer is kept
-    QVERIFY(filesIn(target.path(), "*").isEmpty());
+    auto *save = widget<QPushButton>(*w, "pushButtonSaveSeries");
+    auto *clear = widget<QPushButton>(*w, "pushButtonClearSeries_2");
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!clear->isEnabled());
+    w->statusBar()->showMessage(QStringLiteral("vorher"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("vorher"));
+    QCOMPARE(KrvTestProbe::exportDir(*w), settings.exportDir());
     QVERIFY(!widget<QCheckBox>(*w, "checkBoxSeriesSaved")->isChecked());
+
+    QVERIFY(KrvTestProbe::push(*w, document({seriesObject("P1", 0, probes(5, 10))})));
+    QVERIFY(save->isEnabled());
+    QVERIFY(!clear->isEnabled());
+
+    auto v = makeWindow();
+    QVERIFY(v->openFile(writeFile(data, "series.jsn", threeSeries())));
+    QVERIFY(widget<QPushButton>(*v, "pushButtonSaveSeries")->isEnabled());
+    QVERIFY(widget<QPushButton>(*v, "pushButtonClearSeries_2")->isEnabled());
 }
 
 void TestSeriesTab::saveWritesCsv()
@@ -470,7 +487,7 @@ void TestSeriesTab::pushedSeries()
     QVERIFY(KrvTestProbe::push(*w, document({seriesObject("P1", 0, probes(5, 10))}, "\"unitE\":2,")));
     QCOMPARE(spin->value(), 4);
     QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("P1"));
-    QCOMPARE(labelText(*w, "label_ekin"), QStringLiteral("mJ/in²"));
+    QCOMPARE(labelText(*w, "label_ekin"), QStringLiteral("[mJ/in²]"));
     QCOMPARE(labelText(*w, "label_EkinAv_2"), QStringLiteral("65"));
     QVERIFY(KrvTestProbe::push(*w, document({seriesObject("P2", 0, probes(5, 10))}, "")));
     QCOMPARE(spin->value(), 5);
@@ -615,7 +632,9 @@ void TestSeriesTab::deleteAsksFirst()
     QString asked, defaultButton;
     answerDeleteQuestion(QStringLiteral("Nein"), &asked, &defaultButton);
     QTest::mouseClick(clear, Qt::LeftButton);
-    QCOMPARE(asked, QStringLiteral("Wollen Sie wirklich alle Serien löschen?"));
+    QCOMPARE(asked, QStringLiteral("Wollen Sie wirklich alle Serien löschen?\n"
+                                   "Die Serien werden auf dem vask KRV gelöscht und können nicht wiederhergestellt "
+                                   "werden.\nDie geladenen Serien sind noch nicht als .csv Datei gespeichert!"));
     QCOMPARE(defaultButton, QStringLiteral("Nein"));
     QVERIFY(sim.requests().isEmpty());
     QCOMPARE(sim.deleteCount(), 0);
@@ -631,6 +650,16 @@ void TestSeriesTab::deleteAsksFirst()
     // The shown series stay until the next load.
     QCOMPARE(labelText(w, "label_NbSer"), QStringLiteral("3"));
     QCOMPARE(labelText(w, "label_SerName"), QStringLiteral("Eins"));
+
+    // Saved as CSV, the question says so.
+    QTemporaryDir target;
+    chooseDirectoryInNextDialog(target.path());
+    QTest::mouseClick(widget<QPushButton>(w, "pushButtonSaveSeries"), Qt::LeftButton);
+    QCOMPARE(filesIn(target.path(), "series_*.csv").size(), 1);
+    answerDeleteQuestion(QStringLiteral("Nein"), &asked, &defaultButton);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QVERIFY2(asked.endsWith(QStringLiteral("\nDie geladenen Serien sind als .csv Datei gespeichert.")), qPrintable(asked));
+    QCOMPARE(sim.deleteCount(), 1);
 }
 
 void TestSeriesTab::networkLoadOfSixtyBlocks()
@@ -691,9 +720,45 @@ void TestSeriesTab::networkLoadOfSixtyBlocks()
     QStringList shown;
     for (const QList<QVariant> &args : std::as_const(messages))
         shown.append(args.at(0).toString());
-    QVERIFY2(shown.contains(QStringLiteral("Serien über Netzwerk")), qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY2(shown.contains(QStringLiteral("Serien über Netzwerk geladen: 40")), qPrintable(shown.join(QLatin1Char('|'))));
     QCOMPARE(widget<QPlainTextEdit>(w, "plainTextSerieFile")->toPlainText(),
              QStringLiteral("Über Netzwerk empfangen, Datei speichern als .CSV"));
+}
+
+// The instrument never says how long a series download is: the bar runs
+// busy instead of inventing a percentage, and the tab's message field counts
+// the blocks and the series begun so far.
+void TestSeriesTab::networkLoadCountsBlocksAndSeries()
+{
+    krvtest::IsolatedSettings settings;
+    KrvSimulator sim;
+    sim.useSampleSeries(12, 10);
+    const QByteArray doc = sim.seriesDocument();
+    const int blockSize = 200;
+    QVERIFY(doc.size() > 11 * blockSize);
+    sim.setBlockSize(blockSize);
+    QVERIFY(sim.start());
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort(), 4000));
+    QVERIFY(krvtest::waitForStartup(w));
+    widget<QTabWidget>(w, "tabWidget")->setCurrentWidget(widget<QWidget>(w, "tab_serie"));
+    QVERIFY(krvtest::settle(w));
+    auto *bar = widget<QProgressBar>(w, "progressBarNetLoad");
+    auto *field = widget<QPlainTextEdit>(w, "plainTextSerieFile");
+
+    // The eleventh block is late: meanwhile the first ten are told.
+    sim.setFault(KrvSimulator::Fault::DelayedReply, 2000, 10, 1);
+    QTest::mouseClick(widget<QPushButton>(w, "pushButtonGetSeries_2"), Qt::LeftButton);
+    const int begun = int(doc.left(10 * blockSize).count("\"name\""));
+    QVERIFY(begun > 0 && begun < 12);
+    QTRY_COMPARE_WITH_TIMEOUT(field->toPlainText(),
+                              QStringLiteral("Serien werden geladen: 10 Blöcke, %1 Serien empfangen").arg(begun), 1800);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 0);
+
+    QVERIFY(krvtest::settle(w));
+    QCOMPARE(labelText(w, "label_NbSer"), QStringLiteral("12"));
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(field->toPlainText(), QStringLiteral("Über Netzwerk empfangen, Datei speichern als .CSV"));
 }
 
 void TestSeriesTab::networkLoadOfAnotherVersion()

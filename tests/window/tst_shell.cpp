@@ -24,6 +24,7 @@
 
 #include "connectbyname.h"
 #include "krvsimulator.h"
+#include "accesskeys.h"
 #include "krvtestenv.h"
 #include "recentfiles.h"
 
@@ -106,16 +107,17 @@ private slots:
 
         auto *tabs = widget<QTabWidget>(*w, "tabWidget");
         QCOMPARE(tabs->count(), 4);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Konfiguration"));
-        QCOMPARE(tabs->tabText(1), QStringLiteral("Serie"));
-        QCOMPARE(tabs->tabText(2), QStringLiteral("Status"));
-        QCOMPARE(tabs->tabText(3), QStringLiteral("Hilfe"));
+        // Each with an access key; the menu "Hilfe" holds Alt+H.
+        QCOMPARE(tabs->tabText(0), QStringLiteral("&Konfiguration"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("&Serie"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("S&tatus"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("H&ilfe"));
         QCOMPARE(tabs->currentIndex(), 2);
 
         // Texts the German catalogue words differently from the source.
         QCOMPARE(widget<QLabel>(*w, "label_snr")->text(), QStringLiteral("vask KRV Seriennummer"));
         QCOMPARE(widget<QComboBox>(*w, "comboBox_mess4s")->itemText(0), QStringLiteral("5 pro Serie"));
-        QCOMPARE(widget<QAction>(*w, "actionAbout")->text(), QStringLiteral("Über vask KRV PC-Tool"));
+        QCOMPARE(krv::withoutAccessKey(widget<QAction>(*w, "actionAbout")->text()), QStringLiteral("Über vask KRV PC-Tool"));
         QCOMPARE(QCoreApplication::translate("MainWindow", "St.Abw."), QStringLiteral("Std.Abw."));
         QVERIFY(widget<QTextEdit>(*w, "textEdit")->toPlainText().startsWith(
             QStringLiteral("Bei einer Verbindung kann das vask KRV Seriendaten")));
@@ -193,7 +195,7 @@ private slots:
         QCOMPARE(widget<QLabel>(*w, "label_path")->text(), settings.exportDir());
         QCOMPARE(widget<QLabel>(*w, "label_status")->text(), QStringLiteral(" "));
         QCOMPARE(widget<QPlainTextEdit>(*w, "plainTextIp")->toPlainText(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(widget<QAction>(*w, "actionRecent")->text(), QStringLiteral("Zuletzt geöffnet"));
+        QCOMPARE(krv::withoutAccessKey(widget<QAction>(*w, "actionRecent")->text()), QStringLiteral("Zuletzt geöffnet"));
         // Each page has its background once shown.
         auto *tabs = widget<QTabWidget>(*w, "tabWidget");
         for (const char *page : {"tab_network", "tab_conf", "tab_serie", "tab_help"}) {
@@ -322,6 +324,79 @@ private slots:
         QCOMPARE(formSlots, 55);
     }
 
+    // Tab and Backtab leave the address field; neither lands in it as a
+    // character that would make the address unreadable.
+    void addressFieldPassesTab()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *ip = widget<QPlainTextEdit>(*w, "plainTextIp");
+        const QString before = ip->toPlainText();
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+            ip->setFocus();
+            QCOMPARE(w->focusWidget(), ip);
+            QTest::keyClick(ip, key, modifiers);
+            QVERIFY2(w->focusWidget() != ip, "focus stayed in the address field");
+            QCOMPARE(ip->toPlainText(), before);
+        }
+    }
+
+    // "geladen" and "gespeichert" say what the tool did: a click does not
+    // change them and the keyboard passes them by, yet a screen reader reads
+    // them as the check boxes they are.
+    void indicatorsAreReadOnly()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *tabs = widget<QTabWidget>(*w, "tabWidget");
+        for (const char *name : {"checkBoxSettingsLoaded_2", "checkBoxSettingsSaved", "checkBoxSeriesLoaded_2",
+                                 "checkBoxSeriesSaved", "checkBoxUpdateLoaded"}) {
+            auto *box = widget<QCheckBox>(*w, name);
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(box))
+                    tabs->setCurrentIndex(i);
+            QVERIFY2(box->isVisible(), name);
+            const bool state = box->isChecked();
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, box->mapTo(w.get(), box->rect().center()));
+            QCOMPARE(box->isChecked(), state);
+            QVERIFY2(!(box->focusPolicy() & Qt::TabFocus), name);
+            QCOMPARE(box->accessibleName(), box->text());
+        }
+        QVERIFY(krvtest::settle(*w));
+    }
+
+    // A transfer's button reads "Abbrechen" while the transfer runs; the row
+    // keeps its width when the label changes.
+    void transferButtonsKeepTheirWidth()
+    {
+        krvtest::IsolatedSettings settings;
+        auto w = makeWindow();
+        w->resize(1080, 755);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *tabs = widget<QTabWidget>(*w, "tabWidget");
+        for (const char *name : {"pushButtonGetSettings_2", "pushButtonSetSettings_2", "pushButtonGetSeries_2",
+                                 "pushButtonUpdate"}) {
+            auto *button = widget<QPushButton>(*w, name);
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(button))
+                    tabs->setCurrentIndex(i);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QString label = button->text();
+            const int width = button->width();
+            button->setText(QStringLiteral("Abbrechen"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCOMPARE(button->width(), width);
+            QVERIFY2(button->minimumWidth() >= button->sizeHint().width(), name);
+            button->setText(label);
+        }
+        QVERIFY(krvtest::settle(*w));
+    }
+
     void switchingToTheNetworkTabResetsTheUpdateBox()
     {
         krvtest::IsolatedSettings settings;
@@ -385,7 +460,7 @@ private slots:
             QCOMPARE(KrvTestProbe::currentDir(*w), folder->path());
             QCOMPARE(KrvTestProbe::fileSize(*w), QFileInfo(path).size());
             QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("before"));
-            QCOMPARE(widget<QAction>(*w, "actionRecent")->text(), QStringLiteral("1 zuletzt geöffnete Datei"));
+            QCOMPARE(krv::withoutAccessKey(widget<QAction>(*w, "actionRecent")->text()), QStringLiteral("1 zuletzt geöffnete Datei"));
         } else {
             QCOMPARE(w->statusBar()->currentMessage(),
                      QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(path));
