@@ -765,10 +765,6 @@ Version:</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Server beendet.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1117,6 +1113,26 @@ Version:</translation>
     </message>
     <message>
         <source>Serien über Netzwerk geladen: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Löschen der Serien</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zu viele Verbindungen von vask KRV: höchstens %1 gleichzeitig, eine ohne Nachricht seit %2 s wird geschlossen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fernzugang beendet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

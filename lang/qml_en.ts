@@ -765,10 +765,6 @@ Version:</translation>
         <translation>Server is ready.</translation>
     </message>
     <message>
-        <source>Server beendet.</source>
-        <translation>Server ended.</translation>
-    </message>
-    <message>
         <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
         <translation>Connection from %1 refused: not the KRV (%2).</translation>
     </message>
@@ -1118,6 +1114,26 @@ Version:</translation>
     <message>
         <source>Serien über Netzwerk geladen: %1</source>
         <translation>Series downloaded via network: %1</translation>
+    </message>
+    <message>
+        <source>Das Löschen der Serien</source>
+        <translation>Deleting the series</translation>
+    </message>
+    <message>
+        <source>Zu viele Verbindungen von vask KRV: höchstens %1 gleichzeitig, eine ohne Nachricht seit %2 s wird geschlossen.</source>
+        <translation>Too many connections from vask KRV: at most %1 at a time, one silent for %2 s is closed.</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.</source>
+        <translation>Remote access not switched on: vask KRV (%1) did not answer.</translation>
+    </message>
+    <message>
+        <source>Fernzugang beendet</source>
+        <translation>Remote access ended</translation>
+    </message>
+    <message>
+        <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
+        <translation>New series received from vask KRV: see the Series tab.</translation>
     </message>
 </context>
 <context>

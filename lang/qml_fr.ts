@@ -765,10 +765,6 @@ Version :</translation>
         <translation>Le serveur est prêt.</translation>
     </message>
     <message>
-        <source>Server beendet.</source>
-        <translation>Serveur arrêté.</translation>
-    </message>
-    <message>
         <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
         <translation>Connexion de %1 refusée : ce n&apos;est pas le KRV (%2).</translation>
     </message>
@@ -1118,6 +1114,26 @@ Version :</translation>
     <message>
         <source>Serien über Netzwerk geladen: %1</source>
         <translation>Séries chargées via le réseau : %1</translation>
+    </message>
+    <message>
+        <source>Das Löschen der Serien</source>
+        <translation>La suppression des séries</translation>
+    </message>
+    <message>
+        <source>Zu viele Verbindungen von vask KRV: höchstens %1 gleichzeitig, eine ohne Nachricht seit %2 s wird geschlossen.</source>
+        <translation>Trop de connexions du vask KRV : au plus %1 à la fois, une connexion muette depuis %2 s est fermée.</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.</source>
+        <translation>Accès à distance non activé : le vask KRV (%1) n'a pas répondu.</translation>
+    </message>
+    <message>
+        <source>Fernzugang beendet</source>
+        <translation>Accès à distance terminé</translation>
+    </message>
+    <message>
+        <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
+        <translation>Nouvelle série reçue du vask KRV : voir l'onglet Série.</translation>
     </message>
 </context>
 <context>

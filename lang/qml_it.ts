@@ -765,10 +765,6 @@ Versione:</translation>
         <translation>Il server è pronto.</translation>
     </message>
     <message>
-        <source>Server beendet.</source>
-        <translation>Server terminato.</translation>
-    </message>
-    <message>
         <source>Verbindung von %1 abgelehnt: nicht das KRV (%2).</source>
         <translation>Connessione da %1 rifiutata: non è il KRV (%2).</translation>
     </message>
@@ -1118,6 +1114,26 @@ Versione:</translation>
     <message>
         <source>Serien über Netzwerk geladen: %1</source>
         <translation>Serie caricate via rete: %1</translation>
+    </message>
+    <message>
+        <source>Das Löschen der Serien</source>
+        <translation>La cancellazione delle serie</translation>
+    </message>
+    <message>
+        <source>Zu viele Verbindungen von vask KRV: höchstens %1 gleichzeitig, eine ohne Nachricht seit %2 s wird geschlossen.</source>
+        <translation>Troppe connessioni dal vask KRV: al massimo %1 alla volta, una silenziosa da %2 s viene chiusa.</translation>
+    </message>
+    <message>
+        <source>Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.</source>
+        <translation>Accesso remoto non attivato: il vask KRV (%1) non ha risposto.</translation>
+    </message>
+    <message>
+        <source>Fernzugang beendet</source>
+        <translation>Accesso remoto terminato</translation>
+    </message>
+    <message>
+        <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
+        <translation>Nuova serie ricevuta dal vask KRV: vedere la scheda Serie.</translation>
     </message>
 </context>
 <context>
