@@ -72,7 +72,8 @@ bool watchSignals()
         return false;
     for (int fd : g_signalPipe)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
+    for (int fd : g_signalPipe)
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
