@@ -5,7 +5,6 @@
 namespace krvcli {
 namespace {
 
-QString text(const char *source) { return QCoreApplication::translate("krv", source); }
 
 bool takeValue(const QStringList &a, int &i, const QString &name, QString &value, QString &error)
 {
@@ -63,7 +62,7 @@ Args parse(const QStringList &a)
             if (r.error.isEmpty()
                 && !QStringList{QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("it")}
                         .contains(r.lang))
-                r.error = text("Unbekannte Sprache: %1 (de, en, fr, it)").arg(r.lang);
+                r.error = QCoreApplication::translate("krv", "Unbekannte Sprache: %1 (de, en, fr, it)").arg(r.lang);
         } else if (isOption(w, "--csv")) {
             takeValue(a, i, QStringLiteral("--csv"), r.csv, r.error);
         } else if (isOption(w, "--jsn")) {
@@ -75,7 +74,7 @@ Args parse(const QStringList &a)
         } else if (w == QLatin1String("--yes")) {
             r.yes = true;
         } else {
-            r.error = text("Unbekannte Option: %1").arg(w);
+            r.error = QCoreApplication::translate("krv", "Unbekannte Option: %1").arg(w);
         }
     }
     if (!r.error.isEmpty())
@@ -105,13 +104,13 @@ Args parse(const QStringList &a)
         r.command = Command::Receive;
     } else if (first.isEmpty()) {
         if (!r.help)
-            r.error = text("Kein Befehl angegeben. Hilfe: krv --help");
+            r.error = QCoreApplication::translate("krv", "Kein Befehl angegeben. Hilfe: krv --help");
         return r;
     } else {
         const QString typed = (first == QLatin1String("config") || first == QLatin1String("series"))
                                   ? (first + QLatin1Char(' ') + second).trimmed()
                                   : first;
-        r.error = text("Unbekannter Befehl: %1").arg(typed);
+        r.error = QCoreApplication::translate("krv", "Unbekannter Befehl: %1").arg(typed);
         return r;
     }
     r.commandName = words.mid(0, used).join(QLatin1Char(' '));
@@ -136,22 +135,22 @@ Args parse(const QStringList &a)
     }
     const bool seriesOptions = !r.csv.isNull() || !r.jsn.isNull() || !r.pdf.isNull();
     if (seriesOptions && r.command != Command::SeriesGet)
-        r.error = text("Unbekannte Option: %1")
+        r.error = QCoreApplication::translate("krv", "Unbekannte Option: %1")
                       .arg(!r.csv.isNull() ? QStringLiteral("--csv")
                            : !r.jsn.isNull() ? QStringLiteral("--jsn") : QStringLiteral("--pdf"));
     else if (r.dryRun && r.command != Command::ConfigPut)
-        r.error = text("Unbekannte Option: %1").arg(QStringLiteral("--dry-run"));
+        r.error = QCoreApplication::translate("krv", "Unbekannte Option: %1").arg(QStringLiteral("--dry-run"));
     else if (r.yes && r.command != Command::SeriesDelete)
-        r.error = text("Unbekannte Option: %1").arg(QStringLiteral("--yes"));
+        r.error = QCoreApplication::translate("krv", "Unbekannte Option: %1").arg(QStringLiteral("--yes"));
     else if (r.files.size() < wanted)
-        r.error = text("Zu wenige Angaben für \"%1\". Hilfe: krv %1 --help").arg(r.commandName);
+        r.error = QCoreApplication::translate("krv", "Zu wenige Angaben für \"%1\". Hilfe: krv %1 --help").arg(r.commandName);
     else if (r.files.size() > wanted)
-        r.error = text("Zu viele Angaben für \"%1\": %2").arg(r.commandName, r.files.mid(wanted).join(QLatin1Char(' ')));
+        r.error = QCoreApplication::translate("krv", "Zu viele Angaben für \"%1\": %2").arg(r.commandName, r.files.mid(wanted).join(QLatin1Char(' ')));
     else if (r.command == Command::SeriesGet && r.csv.isNull() && r.jsn.isNull() && r.pdf.isNull())
-        r.error = text("\"series get\" braucht --csv FILE oder --jsn FILE.");
+        r.error = QCoreApplication::translate("krv", "\"series get\" braucht --csv FILE oder --jsn FILE.");
     for (const QString &f : r.files + QStringList{r.csv, r.jsn, r.pdf})
         if (r.error.isEmpty() && !f.isNull() && f.isEmpty())
-            r.error = text("Leerer Dateiname.");
+            r.error = QCoreApplication::translate("krv", "Leerer Dateiname.");
     return r;
 }
 
@@ -185,10 +184,10 @@ QString helpText(Command command)
         out += usage + QLatin1String(l.synopsis) + QLatin1Char('\n') + QStringLiteral("    ")
                + QCoreApplication::translate("krv", l.what) + QLatin1Char('\n');
     }
-    out += QLatin1Char('\n') + text("--host: Adresse von vask KRV (sonst die des Fensters). "
+    out += QLatin1Char('\n') + QCoreApplication::translate("krv", "--host: Adresse von vask KRV (sonst die des Fensters). "
                                     "--lang: Sprache der Meldungen.")
            + QLatin1Char('\n')
-           + text("Rückgabe: 0 erledigt, 1 abgelehnt oder abweichend, 2 Aufruf- oder Dateifehler, "
+           + QCoreApplication::translate("krv", "Rückgabe: 0 erledigt, 1 abgelehnt oder abweichend, 2 Aufruf- oder Dateifehler, "
                   "3 vask KRV nicht erreichbar.")
            + QLatin1Char('\n');
     return out;

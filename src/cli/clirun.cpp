@@ -31,7 +31,6 @@ namespace {
 
 enum Status { Ok = 0, Refused = 1, Usage = 2, Unreachable = 3 };
 
-QString tr(const char *source) { return QCoreApplication::translate("krv", source); }
 
 void printErr(const QString &line)
 {
@@ -152,12 +151,12 @@ int run(int argc, char **argv, const Endpoints &endpoints)
         return Ok;
     }
     if (args.dryRun || !args.pdf.isNull()) {
-        printErr(tr("Die Option %1 gibt es in dieser Version noch nicht.")
+        printErr(QCoreApplication::translate("krv", "Die Option %1 gibt es in dieser Version noch nicht.")
                      .arg(args.dryRun ? QStringLiteral("--dry-run") : QStringLiteral("--pdf")));
         return Usage;
     }
     if (args.command == Command::SeriesDelete && !args.yes) {
-        printErr(tr("Serien auf vask KRV werden nur mit --yes gelöscht."));
+        printErr(QCoreApplication::translate("krv", "Serien auf vask KRV werden nur mit --yes gelöscht."));
         return Usage;
     }
 
@@ -302,7 +301,7 @@ int run(int argc, char **argv, const Endpoints &endpoints)
         case Command::Info: {
             auto *info = static_cast<InfoTask *>(task);
             printOut(QCoreApplication::translate("MainWindow", "Version: ") + info->versionText() + QLatin1Char('\n')
-                     + tr("Seriennummer: ") + QString::fromUtf8(info->serialNumber()) + QLatin1Char('\n'));
+                     + QCoreApplication::translate("krv", "Seriennummer: ") + QString::fromUtf8(info->serialNumber()) + QLatin1Char('\n'));
             break;
         }
         case Command::ConfigGet:

@@ -35,13 +35,14 @@ public:
         while (clock.elapsed() < 10000) {
             m_process.waitForReadyRead(100);
             m_out += m_process.readAllStandardOutput();
-            if (QFile::exists(m_ready) && m_out.contains("tftp on"))
+            QFile f(m_ready);
+            // The file is there before its line is: wait for the whole line.
+            const QByteArray line = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            if (line.endsWith('\n') && m_out.contains("tftp on")) {
+                m_port = quint16(line.trimmed().toUInt());
                 break;
+            }
         }
-        QFile f(m_ready);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        m_port = quint16(f.readAll().trimmed().toUInt());
         const qsizetype at = m_out.indexOf("tftp on ");
         const qsizetype colon = m_out.indexOf(':', at);
         m_tftpPort = quint16(m_out.mid(colon + 1, m_out.indexOf('\n', colon) - colon - 1).trimmed().toUInt());
