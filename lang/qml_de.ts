@@ -1299,4 +1299,103 @@ Version:</translation>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>krv</name>
+    <message>
+        <source>Seriennummer: </source>
+        <translation>Seriennummer: </translation>
+    </message>
+    <message>
+        <source>vask KRV antwortet unerwartet (Befehl %1 statt %2).</source>
+        <translation>vask KRV antwortet unerwartet (Befehl %1 statt %2).</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 ist größer als 2 MB.</source>
+        <translation>Firmware File %1 ist größer als 2 MB.</translation>
+    </message>
+    <message>
+        <source>%1: der Name nennt keines der Images fw1, fw2, lvg.</source>
+        <translation>%1: der Name nennt keines der Images fw1, fw2, lvg.</translation>
+    </message>
+    <message>
+        <source>Die Option %1 braucht einen Wert.</source>
+        <translation>Die Option %1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Sprache: %1 (de, en, fr, it)</source>
+        <translation>Unbekannte Sprache: %1 (de, en, fr, it)</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %1</source>
+        <translation>Unbekannte Option: %1</translation>
+    </message>
+    <message>
+        <source>Kein Befehl angegeben. Hilfe: krv --help</source>
+        <translation>Kein Befehl angegeben. Hilfe: krv --help</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl: %1</source>
+        <translation>Unbekannter Befehl: %1</translation>
+    </message>
+    <message>
+        <source>Zu wenige Angaben für &quot;%1&quot;. Hilfe: krv %1 --help</source>
+        <translation>Zu wenige Angaben für &quot;%1&quot;. Hilfe: krv %1 --help</translation>
+    </message>
+    <message>
+        <source>Zu viele Angaben für &quot;%1&quot;: %2</source>
+        <translation>Zu viele Angaben für &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</source>
+        <translation>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</translation>
+    </message>
+    <message>
+        <source>Leerer Dateiname.</source>
+        <translation>Leerer Dateiname.</translation>
+    </message>
+    <message>
+        <source>Fragt Version und Seriennummer von vask KRV ab.</source>
+        <translation>Fragt Version und Seriennummer von vask KRV ab.</translation>
+    </message>
+    <message>
+        <source>Lädt die Konfiguration und schreibt sie nach FILE, wie &quot;Konfiguration speichern&quot;.</source>
+        <translation>Lädt die Konfiguration und schreibt sie nach FILE, wie &quot;Konfiguration speichern&quot;.</translation>
+    </message>
+    <message>
+        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
+        <translation>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</translation>
+    </message>
+    <message>
+        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
+        <translation>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</translation>
+    </message>
+    <message>
+        <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
+        <translation>Löscht alle Serien auf vask KRV (nur mit --yes).</translation>
+    </message>
+    <message>
+        <source>Prüft die drei Images (fw1, fw2, lvg), sendet sie und wartet auf den Neustart.</source>
+        <translation>Prüft die drei Images (fw1, fw2, lvg), sendet sie und wartet auf den Neustart.</translation>
+    </message>
+    <message>
+        <source>Fernzugang: schreibt jede gesendete Serie als TXT nach DIR, bis SIGINT oder SIGTERM.</source>
+        <translation>Fernzugang: schreibt jede gesendete Serie als TXT nach DIR, bis SIGINT oder SIGTERM.</translation>
+    </message>
+    <message>
+        <source>--host: Adresse von vask KRV (sonst die des Fensters). --lang: Sprache der Meldungen.</source>
+        <translation>--host: Adresse von vask KRV (sonst die des Fensters). --lang: Sprache der Meldungen.</translation>
+    </message>
+    <message>
+        <source>Rückgabe: 0 erledigt, 1 abgelehnt oder abweichend, 2 Aufruf- oder Dateifehler, 3 vask KRV nicht erreichbar.</source>
+        <translation>Rückgabe: 0 erledigt, 1 abgelehnt oder abweichend, 2 Aufruf- oder Dateifehler, 3 vask KRV nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>Die Option %1 gibt es in dieser Version noch nicht.</source>
+        <translation>Die Option %1 gibt es in dieser Version noch nicht.</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
+        <translation>Serien auf vask KRV werden nur mit --yes gelöscht.</translation>
+    </message>
+</context>
 </TS>

@@ -1299,4 +1299,103 @@ Version:</translation>
         <translation>Chart not saved: %1</translation>
     </message>
 </context>
+<context>
+    <name>krv</name>
+    <message>
+        <source>Seriennummer: </source>
+        <translation>Serial number: </translation>
+    </message>
+    <message>
+        <source>vask KRV antwortet unerwartet (Befehl %1 statt %2).</source>
+        <translation>vask KRV answered unexpectedly (command %1 instead of %2).</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 ist größer als 2 MB.</source>
+        <translation>Firmware file %1 is larger than 2 MB.</translation>
+    </message>
+    <message>
+        <source>%1: der Name nennt keines der Images fw1, fw2, lvg.</source>
+        <translation>%1: the name names none of the images fw1, fw2, lvg.</translation>
+    </message>
+    <message>
+        <source>Die Option %1 braucht einen Wert.</source>
+        <translation>The option %1 needs a value.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Sprache: %1 (de, en, fr, it)</source>
+        <translation>Unknown language: %1 (de, en, fr, it)</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>Kein Befehl angegeben. Hilfe: krv --help</source>
+        <translation>No command given. Help: krv --help</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl: %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>Zu wenige Angaben für &quot;%1&quot;. Hilfe: krv %1 --help</source>
+        <translation>Too few arguments for &quot;%1&quot;. Help: krv %1 --help</translation>
+    </message>
+    <message>
+        <source>Zu viele Angaben für &quot;%1&quot;: %2</source>
+        <translation>Too many arguments for &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</source>
+        <translation>&quot;series get&quot; needs --csv FILE or --jsn FILE.</translation>
+    </message>
+    <message>
+        <source>Leerer Dateiname.</source>
+        <translation>Empty file name.</translation>
+    </message>
+    <message>
+        <source>Fragt Version und Seriennummer von vask KRV ab.</source>
+        <translation>Asks vask KRV for its version and serial number.</translation>
+    </message>
+    <message>
+        <source>Lädt die Konfiguration und schreibt sie nach FILE, wie &quot;Konfiguration speichern&quot;.</source>
+        <translation>Downloads the configuration and writes it to FILE, as &quot;Save configuration&quot; does.</translation>
+    </message>
+    <message>
+        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
+        <translation>Sends the configuration in FILE, reads it back and compares.</translation>
+    </message>
+    <message>
+        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
+        <translation>Downloads the series: CSV table as in the window, JSN as received.</translation>
+    </message>
+    <message>
+        <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
+        <translation>Deletes all series on vask KRV (only with --yes).</translation>
+    </message>
+    <message>
+        <source>Prüft die drei Images (fw1, fw2, lvg), sendet sie und wartet auf den Neustart.</source>
+        <translation>Checks the three images (fw1, fw2, lvg), sends them and waits for the restart.</translation>
+    </message>
+    <message>
+        <source>Fernzugang: schreibt jede gesendete Serie als TXT nach DIR, bis SIGINT oder SIGTERM.</source>
+        <translation>Remote mode: writes every pushed series as TXT into DIR, until SIGINT or SIGTERM.</translation>
+    </message>
+    <message>
+        <source>--host: Adresse von vask KRV (sonst die des Fensters). --lang: Sprache der Meldungen.</source>
+        <translation>--host: address of vask KRV (else the window&apos;s). --lang: language of the messages.</translation>
+    </message>
+    <message>
+        <source>Rückgabe: 0 erledigt, 1 abgelehnt oder abweichend, 2 Aufruf- oder Dateifehler, 3 vask KRV nicht erreichbar.</source>
+        <translation>Exit status: 0 done, 1 refused or different, 2 usage or file error, 3 vask KRV not reachable.</translation>
+    </message>
+    <message>
+        <source>Die Option %1 gibt es in dieser Version noch nicht.</source>
+        <translation>The option %1 is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
+        <translation>Series on vask KRV are deleted only with --yes.</translation>
+    </message>
+</context>
 </TS>

@@ -1299,4 +1299,103 @@ Version :</translation>
         <translation>Graphique non enregistré : %1</translation>
     </message>
 </context>
+<context>
+    <name>krv</name>
+    <message>
+        <source>Seriennummer: </source>
+        <translation>Numéro de série : </translation>
+    </message>
+    <message>
+        <source>vask KRV antwortet unerwartet (Befehl %1 statt %2).</source>
+        <translation>vask KRV a répondu de façon inattendue (commande %1 au lieu de %2).</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 ist größer als 2 MB.</source>
+        <translation>Le fichier firmware %1 dépasse 2 Mo.</translation>
+    </message>
+    <message>
+        <source>%1: der Name nennt keines der Images fw1, fw2, lvg.</source>
+        <translation>%1 : le nom ne désigne aucune des images fw1, fw2, lvg.</translation>
+    </message>
+    <message>
+        <source>Die Option %1 braucht einen Wert.</source>
+        <translation>L&apos;option %1 demande une valeur.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Sprache: %1 (de, en, fr, it)</source>
+        <translation>Langue inconnue : %1 (de, en, fr, it)</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %1</source>
+        <translation>Option inconnue : %1</translation>
+    </message>
+    <message>
+        <source>Kein Befehl angegeben. Hilfe: krv --help</source>
+        <translation>Aucune commande indiquée. Aide : krv --help</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl: %1</source>
+        <translation>Commande inconnue : %1</translation>
+    </message>
+    <message>
+        <source>Zu wenige Angaben für &quot;%1&quot;. Hilfe: krv %1 --help</source>
+        <translation>Arguments manquants pour « %1 ». Aide : krv %1 --help</translation>
+    </message>
+    <message>
+        <source>Zu viele Angaben für &quot;%1&quot;: %2</source>
+        <translation>Trop d&apos;arguments pour « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</source>
+        <translation>« series get » demande --csv FILE ou --jsn FILE.</translation>
+    </message>
+    <message>
+        <source>Leerer Dateiname.</source>
+        <translation>Nom de fichier vide.</translation>
+    </message>
+    <message>
+        <source>Fragt Version und Seriennummer von vask KRV ab.</source>
+        <translation>Demande à vask KRV sa version et son numéro de série.</translation>
+    </message>
+    <message>
+        <source>Lädt die Konfiguration und schreibt sie nach FILE, wie &quot;Konfiguration speichern&quot;.</source>
+        <translation>Télécharge la configuration et l&apos;écrit dans FILE, comme « Enregistrer la configuration ».</translation>
+    </message>
+    <message>
+        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
+        <translation>Envoie la configuration de FILE, la relit et compare.</translation>
+    </message>
+    <message>
+        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
+        <translation>Télécharge les séries : tableau CSV comme dans la fenêtre, JSN tel que reçu.</translation>
+    </message>
+    <message>
+        <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
+        <translation>Supprime toutes les séries sur vask KRV (seulement avec --yes).</translation>
+    </message>
+    <message>
+        <source>Prüft die drei Images (fw1, fw2, lvg), sendet sie und wartet auf den Neustart.</source>
+        <translation>Vérifie les trois images (fw1, fw2, lvg), les envoie et attend le redémarrage.</translation>
+    </message>
+    <message>
+        <source>Fernzugang: schreibt jede gesendete Serie als TXT nach DIR, bis SIGINT oder SIGTERM.</source>
+        <translation>Accès à distance : écrit chaque série envoyée en TXT dans DIR, jusqu&apos;à SIGINT ou SIGTERM.</translation>
+    </message>
+    <message>
+        <source>--host: Adresse von vask KRV (sonst die des Fensters). --lang: Sprache der Meldungen.</source>
+        <translation>--host : adresse de vask KRV (sinon celle de la fenêtre). --lang : langue des messages.</translation>
+    </message>
+    <message>
+        <source>Rückgabe: 0 erledigt, 1 abgelehnt oder abweichend, 2 Aufruf- oder Dateifehler, 3 vask KRV nicht erreichbar.</source>
+        <translation>Code de retour : 0 fait, 1 refusé ou différent, 2 erreur d&apos;appel ou de fichier, 3 vask KRV injoignable.</translation>
+    </message>
+    <message>
+        <source>Die Option %1 gibt es in dieser Version noch nicht.</source>
+        <translation>L&apos;option %1 n&apos;existe pas encore dans cette version.</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
+        <translation>Les séries sur vask KRV ne sont supprimées qu&apos;avec --yes.</translation>
+    </message>
+</context>
 </TS>

@@ -1299,4 +1299,103 @@ Versione:</translation>
         <translation>Grafico non salvato: %1</translation>
     </message>
 </context>
+<context>
+    <name>krv</name>
+    <message>
+        <source>Seriennummer: </source>
+        <translation>Numero di serie: </translation>
+    </message>
+    <message>
+        <source>vask KRV antwortet unerwartet (Befehl %1 statt %2).</source>
+        <translation>vask KRV ha risposto in modo inatteso (comando %1 invece di %2).</translation>
+    </message>
+    <message>
+        <source>Firmware File %1 ist größer als 2 MB.</source>
+        <translation>Il file firmware %1 supera 2 MB.</translation>
+    </message>
+    <message>
+        <source>%1: der Name nennt keines der Images fw1, fw2, lvg.</source>
+        <translation>%1: il nome non indica nessuna delle immagini fw1, fw2, lvg.</translation>
+    </message>
+    <message>
+        <source>Die Option %1 braucht einen Wert.</source>
+        <translation>L&apos;opzione %1 richiede un valore.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Sprache: %1 (de, en, fr, it)</source>
+        <translation>Lingua sconosciuta: %1 (de, en, fr, it)</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option: %1</source>
+        <translation>Opzione sconosciuta: %1</translation>
+    </message>
+    <message>
+        <source>Kein Befehl angegeben. Hilfe: krv --help</source>
+        <translation>Nessun comando indicato. Aiuto: krv --help</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl: %1</source>
+        <translation>Comando sconosciuto: %1</translation>
+    </message>
+    <message>
+        <source>Zu wenige Angaben für &quot;%1&quot;. Hilfe: krv %1 --help</source>
+        <translation>Argomenti mancanti per &quot;%1&quot;. Aiuto: krv %1 --help</translation>
+    </message>
+    <message>
+        <source>Zu viele Angaben für &quot;%1&quot;: %2</source>
+        <translation>Troppi argomenti per &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</source>
+        <translation>&quot;series get&quot; richiede --csv FILE o --jsn FILE.</translation>
+    </message>
+    <message>
+        <source>Leerer Dateiname.</source>
+        <translation>Nome di file vuoto.</translation>
+    </message>
+    <message>
+        <source>Fragt Version und Seriennummer von vask KRV ab.</source>
+        <translation>Chiede a vask KRV la versione e il numero di serie.</translation>
+    </message>
+    <message>
+        <source>Lädt die Konfiguration und schreibt sie nach FILE, wie &quot;Konfiguration speichern&quot;.</source>
+        <translation>Scarica la configurazione e la scrive in FILE, come &quot;Salva configurazione&quot;.</translation>
+    </message>
+    <message>
+        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
+        <translation>Invia la configurazione da FILE, la rilegge e confronta.</translation>
+    </message>
+    <message>
+        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
+        <translation>Scarica le serie: tabella CSV come nella finestra, JSN come ricevuto.</translation>
+    </message>
+    <message>
+        <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
+        <translation>Cancella tutte le serie su vask KRV (solo con --yes).</translation>
+    </message>
+    <message>
+        <source>Prüft die drei Images (fw1, fw2, lvg), sendet sie und wartet auf den Neustart.</source>
+        <translation>Controlla le tre immagini (fw1, fw2, lvg), le invia e attende il riavvio.</translation>
+    </message>
+    <message>
+        <source>Fernzugang: schreibt jede gesendete Serie als TXT nach DIR, bis SIGINT oder SIGTERM.</source>
+        <translation>Accesso remoto: scrive ogni serie inviata come TXT in DIR, fino a SIGINT o SIGTERM.</translation>
+    </message>
+    <message>
+        <source>--host: Adresse von vask KRV (sonst die des Fensters). --lang: Sprache der Meldungen.</source>
+        <translation>--host: indirizzo di vask KRV (altrimenti quello della finestra). --lang: lingua dei messaggi.</translation>
+    </message>
+    <message>
+        <source>Rückgabe: 0 erledigt, 1 abgelehnt oder abweichend, 2 Aufruf- oder Dateifehler, 3 vask KRV nicht erreichbar.</source>
+        <translation>Codice di uscita: 0 fatto, 1 rifiutato o diverso, 2 errore di chiamata o di file, 3 vask KRV non raggiungibile.</translation>
+    </message>
+    <message>
+        <source>Die Option %1 gibt es in dieser Version noch nicht.</source>
+        <translation>L&apos;opzione %1 non esiste ancora in questa versione.</translation>
+    </message>
+    <message>
+        <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
+        <translation>Le serie su vask KRV vengono cancellate solo con --yes.</translation>
+    </message>
+</context>
 </TS>

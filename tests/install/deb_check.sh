@@ -44,7 +44,8 @@ lintian --fail-on error,warning --tag-display-limit 0 "$tool_deb" "$sim_deb" | t
 
 dpkg-deb --contents "$tool_deb" | awk '{print $NF}' > "$work/tool.contents"
 dpkg-deb --contents "$sim_deb" | awk '{print $NF}' > "$work/sim.contents"
-for f in ./usr/bin/krv-user-tools \
+for f in ./usr/bin/krv-user-tools ./usr/bin/krv ./usr/share/man/man1/krv.1.gz \
+         ./usr/share/doc/krv-user-tools/examples/krv-receive.service \
          ./usr/share/krv-user-tools/qml_de.qm ./usr/share/krv-user-tools/qml_en.qm \
          ./usr/share/krv-user-tools/qml_fr.qm ./usr/share/krv-user-tools/qml_it.qm \
          ./usr/share/man/man1/krv-user-tools.1.gz \

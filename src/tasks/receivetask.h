@@ -1,0 +1,57 @@
+#pragma once
+// Remote mode: the folder checked, the push server listening, the
+// instrument told this PC's address (command 21), every pushed series
+// written as a TXT file into the folder and reported as one log line, until
+// stop() says "off" to the instrument.
+
+#include <QHostAddress>
+#include <QPointer>
+#include <memory>
+
+#include "instrumenttask.h"
+#include "pushserver.h"
+#include "records.h"
+
+namespace krv {
+// "hh:mm:ss gespeichert: FILE" or "hh:mm:ss NICHT gespeichert: REASON".
+QString pushedSeriesLogLine(PushServer::Saved saved, const QString &path, const QTime &when);
+}
+
+class ReceiveTask : public InstrumentTask
+{
+    Q_OBJECT
+
+public:
+    ReceiveTask(DeviceLink *link, const QString &host, const QString &folder, quint16 pushPort,
+                QObject *parent = nullptr);
+    ~ReceiveTask() override;
+    void start() override;
+    // Switches remote mode off ("off" to the instrument, connections closed)
+    // and ends the task as done. A series being received is dropped whole.
+    void stop();
+
+    PushServer *server() const { return m_push; }
+    quint16 listeningPort() const;
+    int seriesWritten() const { return m_written; }
+
+signals:
+    // Listening, and the remote-mode command has gone out.
+    void ready();
+    // One line per pushed series.
+    void logLine(const QString &line);
+
+private:
+    void identified();
+    void sendRemoteCommand();
+    void takeSeries(const QByteArray &document, PushServer::Saved saved, const QString &path);
+
+    DeviceLink *m_link;
+    const QString m_host;
+    const QString m_folder;
+    const quint16 m_port;
+    PushServer *m_push = nullptr;
+    QPointer<InstrumentTask> m_info;
+    krv::SeriesExportInfo m_exportInfo;
+    std::unique_ptr<sSerieBlock> m_block;   // units of the series received so far
+    int m_written = 0;
+};

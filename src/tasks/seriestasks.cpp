@@ -1,0 +1,160 @@
+#include "seriestasks.h"
+
+#include <QCoreApplication>
+#include <cstring>
+
+#include "infotask.h"
+#include "protocol.h"
+
+namespace krv {
+
+QString seriesRefusalText(const SeriesReadResult &r)
+{
+    switch (r.status) {
+    case SeriesDocStatus::Accepted:
+        return QString();
+    case SeriesDocStatus::NotJson:
+        return QCoreApplication::translate("MainWindow", "Fehler beim Einlesen der Daten!");
+    case SeriesDocStatus::NoKind:
+        return QCoreApplication::translate("MainWindow", "Keine Seriendatei: der Eintrag \"series\" fehlt!");
+    case SeriesDocStatus::TooLarge:
+        return QCoreApplication::translate("MainWindow", "Serien nicht geladen: das Dokument ist zu groß.");
+    case SeriesDocStatus::OtherKind:
+        break;
+    }
+    return QCoreApplication::translate("MainWindow", "Serienversion \"%1\" wird nicht unterstützt!")
+        .arg(QString::fromUtf8(r.kind));
+}
+
+} // namespace krv
+
+// ---- fetching -------------------------------------------------------------
+
+SeriesGetTask::SeriesGetTask(DeviceLink *link, const QString &host, QObject *parent)
+    : InstrumentTask(parent), m_link(link), m_host(host), m_block(std::make_unique<sSerieBlock>())
+{
+    std::memset(m_block.get(), 0, sizeof(sSerieBlock));
+}
+
+SeriesGetTask::~SeriesGetTask() = default;
+
+void SeriesGetTask::start()
+{
+    // The exports name the instrument's serial number and version: asked
+    // first, as the window does at start.
+    m_info_task = new InfoTask(m_link, m_host, this);
+    connect(m_info_task, &InstrumentTask::finished, this, &SeriesGetTask::identified);
+    m_info_task->start();
+}
+
+void SeriesGetTask::cancel()
+{
+    m_cancelled = true;
+    if (m_op && !m_op->isFinished())
+        m_op->cancel();
+    else if (!m_op)
+        finish(krv::TaskOutcome::Refused,
+               QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: nichts übernommen."));
+}
+
+void SeriesGetTask::identified()
+{
+    if (isFinished())
+        return;
+    if (m_info_task->outcome() != krv::TaskOutcome::Done) {
+        finish(m_info_task->outcome(), m_info_task->text());
+        return;
+    }
+    // Kept as the window keeps it: at most 15 characters of the reply.
+    char serial[16]{};
+    const QByteArray s = m_info_task->serialNumber();
+    std::memcpy(serial, s.constData(), size_t(std::min<qsizetype>(s.size(), 15)));
+    m_info.serialNumber = krv::fieldBytes(serial);
+    m_info.fwVersion = m_info_task->versionText().toUtf8();
+
+    connect(m_link, &DeviceLink::downloadBlock, this, [this](uint8_t device, uint8_t value, int) {
+        if (device == krv::DEV_SERIES && m_op && krv::downloadStep(value) == krv::DownloadStep::Next) {
+            m_progress = krv::seriesProgressAfterNext(m_progress);
+            emit progress(m_progress);
+        }
+    });
+    ipheader_t hdr{};
+    krv::setRequest(hdr, krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON);
+    m_op = m_link->download(m_host, hdr, QByteArray());
+    connect(m_op, &LinkOperation::finished, this, &SeriesGetTask::downloaded);
+}
+
+void SeriesGetTask::downloaded()
+{
+    const DeviceLink::Download &d = m_op->downloadResult();
+    if (d.end == DeviceLink::DownloadEnd::Empty) {
+        finish(krv::TaskOutcome::Refused, QCoreApplication::translate("MainWindow", "Keine Serien verfügbar!"));
+        return;
+    }
+    if (d.end == DeviceLink::DownloadEnd::Failed) {
+        QString text;
+        if (d.failure == DeviceLink::Failure::Cancelled)
+            text = QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: nichts übernommen.");
+        else if (d.failure == DeviceLink::Failure::TooLarge)
+            text = QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: das Dokument ist zu groß!");
+        else if (d.blocks > 0 || d.failure == DeviceLink::Failure::Stalled)
+            text = QCoreApplication::translate("MainWindow",
+                                               "Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.")
+                       .arg(d.blocks);
+        else
+            text = krv::linkFailureText(d.failure, m_host);
+        finish(krv::outcomeOf(d.failure), text);
+        return;
+    }
+    emit progress(100);
+    m_read = krv::readSeriesDocument(d.document.constData(), *m_block);
+    if (m_read.status != krv::SeriesDocStatus::Accepted) {
+        finish(krv::TaskOutcome::Refused, krv::seriesRefusalText(m_read));
+        return;
+    }
+    m_document = d.document;
+    // A tab that has shown no series document yet starts in the first units.
+    m_read.units.applyTo(m_info.unitE, m_info.unitT, m_info.unitP);
+    QString status = QCoreApplication::translate("MainWindow", "Serien über Netzwerk");
+    if (m_read.dropped > 0)
+        status += QStringLiteral(" - ")
+                  + QCoreApplication::translate("MainWindow", "%1 weitere Serien nicht geladen, Platz für %2 Serien")
+                        .arg(m_read.dropped)
+                        .arg(kMaxSeries);
+    finish(krv::TaskOutcome::Done, status);
+}
+
+QByteArray SeriesGetTask::csv() const
+{
+    return krv::seriesCsv(*m_block, m_info);
+}
+
+// ---- deleting ---------------------------------------------------------------
+
+SeriesDeleteTask::SeriesDeleteTask(DeviceLink *link, const QString &host, QObject *parent)
+    : InstrumentTask(parent), m_link(link), m_host(host)
+{
+}
+
+void SeriesDeleteTask::start()
+{
+    ipheader_t hdr{};
+    krv::setRequest(hdr, krv::CMD_DELETE_SERIES, krv::DEV_NONE, IP_VALUE_NONE);
+    LinkOperation *op = m_link->exchange(m_host, hdr, QByteArray());
+    connect(op, &LinkOperation::finished, this, [this, op]() {
+        const DeviceLink::Result &r = op->result();
+        if (r.answered && r.reply.cmd == krv::CMD_DELETE_SERIES)
+            finish(krv::TaskOutcome::Done,
+                   QCoreApplication::translate("MainWindow",
+                                               "Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie."));
+        else if (r.answered)
+            finish(krv::TaskOutcome::Refused,
+                   QCoreApplication::translate("MainWindow", "Serien auf vask KRV nicht gelöscht: unerwartete Antwort."));
+        else if (r.failure == DeviceLink::Failure::BadAddress)
+            finish(krv::TaskOutcome::BadInput, krv::linkFailureText(r.failure, m_host));
+        else
+            finish(krv::outcomeOf(r.failure),
+                   QCoreApplication::translate("MainWindow", "Serien auf vask KRV nicht gelöscht: ")
+                       + krv::noConnectionText(m_host));
+    });
+}

@@ -1,0 +1,164 @@
+// The workflows without a window against the simulator in-process: what the
+// instrument receives and stores, each outcome with its text, and the
+// tab's rewrite of a configuration that the upload sends.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "configsave.h"
+#include "configtasks.h"
+#include "devicelink.h"
+#include "infotask.h"
+#include "krvsimulator.h"
+#include "seriestasks.h"
+
+Q_DECLARE_METATYPE(krv::TaskOutcome)
+
+namespace {
+
+struct Rig {
+    KrvSimulator sim;
+    std::unique_ptr<DeviceLink> link;
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        DeviceLinkSettings s;
+        s.port = sim.devicePort();
+        s.connectTimeoutMs = 500;
+        s.replyTimeoutMs = 500;
+        link = std::make_unique<DeviceLink>(s);
+        return true;
+    }
+    // Runs task to its one outcome.
+    bool run(InstrumentTask &task)
+    {
+        QSignalSpy done(&task, &InstrumentTask::finished);
+        task.start();
+        if (done.isEmpty() && !done.wait(10000))
+            return false;
+        QTest::qWait(0);
+        return done.size() == 1;
+    }
+};
+
+} // namespace
+
+class TestTasks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void configPut_data()
+    {
+        QTest::addColumn<QVariantMap>("alterations");
+        QTest::addColumn<int>("refuseFrames");
+        QTest::addColumn<krv::TaskOutcome>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("kept") << QVariantMap() << 0 << krv::TaskOutcome::Done
+                              << QStringLiteral("Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.")
+                              << true;
+        QTest::newRow("other values") << KrvSimulator::sampleAlterations() << 0 << krv::TaskOutcome::Refused
+                                      << QStringLiteral("Konfiguration gesendet, aber vask KRV meldet abweichende Werte: "
+                                                        "Pressdruck, Bediener Nr. 1")
+                                      << true;
+        QTest::newRow("closing frame unanswered")
+            << QVariantMap() << 1 << krv::TaskOutcome::Refused
+            << QStringLiteral("Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.") << false;
+    }
+    void configPut()
+    {
+        QFETCH(QVariantMap, alterations);
+        QFETCH(int, refuseFrames);
+        Rig rig;
+        rig.sim.setUploadAlterations(alterations);
+        if (refuseFrames)
+            rig.sim.setUploadRefusal(refuseFrames);
+        QVERIFY(rig.start());
+        // A document as the tab writes it differs from the file: the upload
+        // carries the rewrite, the one the window would send.
+        const QByteArray file = "{\"settings\":\"KRV2023\",\"pressP\":3900,\"u0name\":\"Ada\"}";
+        ConfigPutTask task(rig.link.get(), QStringLiteral("127.0.0.1"), file);
+        QSignalSpy uploaded(&task, &ConfigPutTask::uploaded);
+        QVERIFY(rig.run(task));
+        QTEST(task.outcome(), "outcome");
+        QTEST(task.text(), "text");
+        QCOMPARE(task.sent(), krv::rewriteConfig(file).text);
+        QFETCH(bool, stored);
+        QCOMPARE(uploaded.size(), stored ? 1 : 0);
+        QCOMPARE(rig.sim.receivedConfig(), stored ? task.sent() : QByteArray());
+    }
+
+    void configPutRefusesBeforeSending_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no JSON") << QByteArray("{\"settings\":") << QStringLiteral("Konfiguration nicht geladen: der Text ist kein gültiges JSON.");
+        QTest::newRow("other version") << QByteArray("{\"settings\":\"KRV2019\"}")
+                                       << QStringLiteral("Konfigurationsversion \"KRV2019\" wird nicht unterstützt.");
+        QTest::newRow("no settings") << QByteArray("{\"pressP\":1}")
+                                     << QStringLiteral("Konfiguration nicht geladen: der Eintrag \"settings\" fehlt.");
+    }
+    void configPutRefusesBeforeSending()
+    {
+        QFETCH(QByteArray, file);
+        Rig rig;
+        QVERIFY(rig.start());
+        ConfigPutTask task(rig.link.get(), QStringLiteral("127.0.0.1"), file);
+        QVERIFY(rig.run(task));
+        QCOMPARE(task.outcome(), krv::TaskOutcome::BadInput);
+        QTEST(task.text(), "text");
+        QVERIFY(rig.sim.requests().isEmpty());
+    }
+
+    void configGetShowsTheAddressItCameFrom()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        ConfigGetTask task(rig.link.get(), QStringLiteral("127.0.0.1"), nullptr);
+        QVERIFY(rig.run(task));
+        QCOMPARE(task.outcome(), krv::TaskOutcome::Done);
+        QCOMPARE(task.received(), KrvSimulator::sampleConfigDocument());
+        QVERIFY(task.document().contains("\"ipAddr\":\t\"127.0.0.1\""));
+    }
+
+    void seriesAndIdentity()
+    {
+        Rig rig;
+        rig.sim.setSerialNumber("KRV-0042");
+        rig.sim.useSampleSeries(7);
+        QVERIFY(rig.start());
+        SeriesGetTask task(rig.link.get(), QStringLiteral("127.0.0.1"));
+        QSignalSpy progress(&task, &InstrumentTask::progress);
+        QVERIFY(rig.run(task));
+        QCOMPARE(task.outcome(), krv::TaskOutcome::Done);
+        QCOMPARE(task.readResult().stored, 7);
+        QCOMPARE(task.exportInfo().serialNumber, QByteArray("KRV-0042"));
+        QCOMPARE(task.csv(), krv::seriesCsv(task.block(), task.exportInfo()));
+        QCOMPARE(progress.last().at(0).toInt(), 100);
+    }
+
+    void deleteAndInfoOutcomes()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        SeriesDeleteTask del(rig.link.get(), QStringLiteral("127.0.0.1"));
+        QVERIFY(rig.run(del));
+        QCOMPARE(del.outcome(), krv::TaskOutcome::Done);
+        QCOMPARE(rig.sim.deleteCount(), 1);
+
+        InfoTask bad(rig.link.get(), QStringLiteral("192.168.1.300"));
+        QVERIFY(rig.run(bad));
+        QCOMPARE(bad.outcome(), krv::TaskOutcome::BadInput);
+        QCOMPARE(bad.text(), QStringLiteral("Ungültige Adresse: 192.168.1.300"));
+
+        rig.sim.setFault(KrvSimulator::Fault::NoReply);
+        InfoTask silent(rig.link.get(), QStringLiteral("127.0.0.1"));
+        QVERIFY(rig.run(silent));
+        QCOMPARE(silent.outcome(), krv::TaskOutcome::Unreachable);
+        QCOMPARE(silent.text(), QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!"));
+    }
+};
+
+QTEST_MAIN(TestTasks)
+#include "tst_tasks.moc"
