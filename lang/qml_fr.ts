@@ -1125,7 +1125,7 @@ Version :</translation>
     </message>
     <message>
         <source>Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.</source>
-        <translation>Accès à distance non activé : le vask KRV (%1) n'a pas répondu.</translation>
+        <translation>Accès à distance non activé : le vask KRV (%1) n&apos;a pas répondu.</translation>
     </message>
     <message>
         <source>Fernzugang beendet</source>
@@ -1133,7 +1133,7 @@ Version :</translation>
     </message>
     <message>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
-        <translation>Nouvelle série reçue du vask KRV : voir l'onglet Série.</translation>
+        <translation>Nouvelle série reçue du vask KRV : voir l&apos;onglet Série.</translation>
     </message>
 </context>
 <context>

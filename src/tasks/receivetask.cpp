@@ -80,7 +80,7 @@ void ReceiveTask::start()
     connect(m_push, &PushServer::instrumentDisconnected, this, [this]() {
         // As in the window: the instrument going away ends remote mode.
         m_push->stop();
-        finish(krv::TaskOutcome::Unreachable, QCoreApplication::translate("MainWindow", "Server beendet."));
+        finish(krv::TaskOutcome::Unreachable, QCoreApplication::translate("MainWindow", "Fernzugang beendet"));
     }, Qt::QueuedConnection);
     emit statusText(QCoreApplication::translate("MainWindow", "Server ist bereit."));
 
@@ -162,5 +162,5 @@ void ReceiveTask::stop()
         return;
     if (m_push)
         m_push->stop();
-    finish(krv::TaskOutcome::Done, QCoreApplication::translate("MainWindow", "Server beendet."));
+    finish(krv::TaskOutcome::Done, QCoreApplication::translate("MainWindow", "Fernzugang beendet"));
 }

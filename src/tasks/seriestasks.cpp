@@ -115,7 +115,7 @@ void SeriesGetTask::downloaded()
     m_document = d.document;
     // A tab that has shown no series document yet starts in the first units.
     m_read.units.applyTo(m_info.unitE, m_info.unitT, m_info.unitP);
-    QString status = QCoreApplication::translate("MainWindow", "Serien über Netzwerk");
+    QString status = QCoreApplication::translate("MainWindow", "Serien über Netzwerk geladen: %1").arg(m_read.stored);
     if (m_read.dropped > 0)
         status += QStringLiteral(" - ")
                   + QCoreApplication::translate("MainWindow", "%1 weitere Serien nicht geladen, Platz für %2 Serien")
