@@ -4,6 +4,13 @@
 // same server, alternating, in the same run. Prints medians, the ratio and
 // the tool's CPU time. The window's timer is left idle: the blocks go out on
 // acknowledgements alone.
+//
+// With --rtt-us N (repeatable, or N,M,...) both write through a delay relay
+// with a round trip of N microseconds instead, which follows the server's
+// transfer port as a real path does. TFTP is lock-step, one ACK per block,
+// so the limit is the number of round trips (the write request and each
+// DATA block) times the relay's measured round trip. Ends with one line per
+// round trip, "rtt-ratio <round trip in us> <tool / limit>".
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +28,7 @@
 #include <QUdpSocket>
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -28,6 +36,7 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "delayrelay.h"
 #include "firmware.h"
 #include "mainwindow.h"
 
@@ -41,6 +50,7 @@ public:
 namespace {
 
 constexpr int kRounds = 9;
+constexpr int kRelayRounds = 3;   // a write at 5 ms takes some 21 s
 constexpr int kImageSize = 0x200000;
 
 double fastest(const std::vector<double> &v)
@@ -143,7 +153,18 @@ int main(int argc, char *argv[])
     tftpd.start(daemon, {"-L", "-u", "tftp", "-c", "-s", root.path(), "-a", QStringLiteral("127.0.0.1:%1").arg(port)});
     if (!tftpd.waitForStarted())
         return fail("in.tftpd did not start");
-    const QString url = QStringLiteral("tftp://127.0.0.1:%1/").arg(port);
+    // Through the relay the window and curl both reach the server over the
+    // delayed path.
+    const std::vector<int64_t> rtts = bench::rttArguments(argc, argv);
+    std::unique_ptr<bench::DelayRelay> relay;
+    quint16 pathPort = port;
+    if (!rtts.empty()) {
+        relay = std::make_unique<bench::DelayRelay>(0);
+        pathPort = relay->addUdp(port);
+        if (!pathPort)
+            return fail("relay did not start");
+    }
+    const QString url = QStringLiteral("tftp://127.0.0.1:%1/").arg(pathPort);
 
     QTemporaryDir images;
     const QByteArray image = makeImage(kImageSize, 1);
@@ -155,7 +176,7 @@ int main(int argc, char *argv[])
     KrvEndpoints ep;
     ep.devicePort = closedTcpPort();   // nobody answers: the start-up queries fail at once
     ep.pushPort = 0;
-    ep.tftpPort = port;
+    ep.tftpPort = pathPort;
     ep.tftpLocalPort = 0;
     ep.tickIntervalMs = 24 * 3600 * 1000;
     MainWindow w(nullptr, ep);
@@ -173,14 +194,16 @@ int main(int argc, char *argv[])
         // the next tick, and the button (reading "Abbrechen") ends it first.
         if (KrvTestProbe::running(w))
             update->click();
-        const double c0 = bench::cpuSeconds();
+        // The relay's thread shares the process; its time is not the tool's.
+        const auto ownCpu = [&]() { return bench::cpuSeconds() - (relay ? relay->cpuSeconds() : 0.0); };
+        const double c0 = ownCpu();
         QElapsedTimer t;
         t.start();
         update->click();
         if (!waitFor(bar, [&]() { return KrvTestProbe::imageDone(w); }, 60000))
             return false;
         wall = t.nsecsElapsed() / 1e6;
-        cpu = (bench::cpuSeconds() - c0) * 1e3;
+        cpu = (ownCpu() - c0) * 1e3;
         QCoreApplication::processEvents();   // what is left to paint belongs to this write
         return readFile(root.filePath(names[0])) == image;
     };
@@ -202,6 +225,61 @@ int main(int argc, char *argv[])
     if (!toolWrite(wall, cpu) || !curlWrite(-1, wall, cpu))   // warm-up
         return fail("warm-up write failed");
     std::vector<double> toolWall, toolCpu, curlWall, curlCpu;
+    if (relay) {
+        const int roundTrips = kImageSize / 512 + 2;   // the write request and every DATA block
+        std::printf("image: %d bytes, %d DATA blocks, tftpd-hpa on 127.0.0.1, through the delay relay;\n"
+                    "%d rounds alternating; lock-step limit: %d round trips (write request and DATA blocks)\n"
+                    "times the relay's measured round trip (mean of a ping-pong through it)\n",
+                    kImageSize, kImageSize / 512 + 1, kRelayRounds, roundTrips);
+        std::vector<double> rttRatio;
+        for (const int64_t rtt : rtts) {
+            relay->setOneWayDelayUs(rtt / 2);
+            std::printf("\n--- round trip %lld us ---\n", static_cast<long long>(rtt));
+            bench::DelayRelay::print("UDP uncalibrated", relay->calibrate(400));
+            std::printf("relay hold per direction: %.1f us (%.1f us taken off for waking the ends)\n",
+                        rtt / 2.0 - relay->trimUs(), relay->trimUs());
+            const bench::DelayRelay::Accuracy before = relay->measureUdp(400);
+            bench::DelayRelay::print("UDP", before);
+            relay->resetStats();
+            toolWall.clear();
+            toolCpu.clear();
+            curlWall.clear();
+            curlCpu.clear();
+            for (int round = 0; round < kRelayRounds; ++round) {
+                if (!curlWrite(1000 + round, wall, cpu))
+                    return fail("curl write through the relay failed");
+                curlWall.push_back(wall);
+                curlCpu.push_back(cpu);
+                if (!toolWrite(wall, cpu))
+                    return fail("tool write through the relay failed or stored other bytes");
+                toolWall.push_back(wall);
+                toolCpu.push_back(cpu);
+            }
+            const double lateness = relay->meanLatenessUs();
+            const bench::DelayRelay::Accuracy after = relay->measureUdp(400);
+            bench::DelayRelay::print("UDP afterwards", after);
+            const double rttMs = (before.meanUs + after.meanUs) / 2 / 1e3;
+            const double limit = roundTrips * rttMs;
+            const double tw = bench::median(toolWall), cw = bench::median(curlWall);
+            std::printf("                       median      fastest    CPU (median)   / limit\n");
+            std::printf("lock-step limit      %8.1f ms                             (%d x %.1f us)\n", limit,
+                        roundTrips, rttMs * 1e3);
+            std::printf("curl -T              %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", cw, fastest(curlWall),
+                        bench::median(curlCpu), cw / limit);
+            std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", tw, fastest(toolWall),
+                        bench::median(toolCpu), tw / limit);
+            std::printf("ratio tool/curl      %.3f (median)\n", tw / cw);
+            std::printf("relay during the writes: each datagram left %.1f us after its due time (mean)\n", lateness);
+            rttRatio.push_back(tw / limit);
+        }
+        std::printf("\ngoal: tool at most 1.05x the lock-step limit and no slower than curl\n");
+        for (size_t i = 0; i < rtts.size(); ++i)
+            std::printf("rtt-ratio %lld %.3f\n", static_cast<long long>(rtts[i]), rttRatio[i]);
+        tftpd.terminate();
+        if (!tftpd.waitForFinished(3000))
+            tftpd.kill();
+        return 0;
+    }
     for (int round = 0; round < kRounds; ++round) {
         if (!curlWrite(round, wall, cpu))
             return fail("curl write failed");
