@@ -240,22 +240,30 @@ int main(int argc, char *argv[])
                         rtt / 2.0 - relay->trimUs(), relay->trimUs());
             const bench::DelayRelay::Accuracy before = relay->measureUdp(400);
             bench::DelayRelay::print("UDP", before);
-            relay->resetStats();
             toolWall.clear();
             toolCpu.clear();
             curlWall.clear();
             curlCpu.clear();
+            // Each end's share of a round trip, as the relay sees it.
+            std::vector<double> toolTurn, curlTurn, serverTurn, lateness;
             for (int round = 0; round < kRelayRounds; ++round) {
+                relay->resetStats();
                 if (!curlWrite(1000 + round, wall, cpu))
                     return fail("curl write through the relay failed");
                 curlWall.push_back(wall);
                 curlCpu.push_back(cpu);
+                curlTurn.push_back(relay->clientTurnaroundUs());
+                serverTurn.push_back(relay->targetTurnaroundUs());
+                lateness.push_back(relay->meanLatenessUs());
+                relay->resetStats();
                 if (!toolWrite(wall, cpu))
                     return fail("tool write through the relay failed or stored other bytes");
                 toolWall.push_back(wall);
                 toolCpu.push_back(cpu);
+                toolTurn.push_back(relay->clientTurnaroundUs());
+                serverTurn.push_back(relay->targetTurnaroundUs());
+                lateness.push_back(relay->meanLatenessUs());
             }
-            const double lateness = relay->meanLatenessUs();
             const bench::DelayRelay::Accuracy after = relay->measureUdp(400);
             bench::DelayRelay::print("UDP afterwards", after);
             const double rttMs = (before.meanUs + after.meanUs) / 2 / 1e3;
@@ -269,7 +277,11 @@ int main(int argc, char *argv[])
             std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", tw, fastest(toolWall),
                         bench::median(toolCpu), tw / limit);
             std::printf("ratio tool/curl      %.3f (median)\n", tw / cw);
-            std::printf("relay during the writes: each datagram left %.1f us after its due time (mean)\n", lateness);
+            std::printf("per block, from a datagram handed over to the answer reaching the relay (medians):\n"
+                        "  tool %.1f us, curl %.1f us, tftpd-hpa %.1f us\n",
+                        bench::median(toolTurn), bench::median(curlTurn), bench::median(serverTurn));
+            std::printf("relay during the writes: each datagram left %.1f us after its due time (median)\n",
+                        bench::median(lateness));
             rttRatio.push_back(tw / limit);
         }
         std::printf("\ngoal: tool at most 1.05x the lock-step limit and no slower than curl\n");

@@ -20,6 +20,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <thread>
+#include <utility>
 #include <time.h>
 #include <unistd.h>
 
@@ -191,13 +192,33 @@ struct DelayRelay::Impl {
         int upFd = -1;                        // towards the target
         std::map<uint16_t, int> downByPort;   // target's other ports: relay socket towards the client
         int64_t lastUse = 0;
+        // When the last datagram went to either end, until it answers.
+        int64_t toClientAt = 0, toTargetAt = 0;
     };
     struct Datagram {
         int64_t due = 0;
         int fd = -1;
         sockaddr_in to{};
         std::string bytes;
+        UdpSession *session = nullptr;
+        bool toClient = false;
     };
+    // How long the ends of UDP exchanges take to answer: from a datagram
+    // handed to one end to that end's next datagram reaching the relay.
+    std::atomic<int64_t> statsSince{0};   // what was handed over before is not counted
+    struct Turnaround {
+        std::atomic<int64_t> ns{0};
+        std::atomic<uint64_t> count{0};
+        const std::atomic<int64_t> *since = nullptr;
+        void add(int64_t sentAt, int64_t arrival)
+        {
+            if (sentAt > 0 && sentAt >= since->load(std::memory_order_relaxed) && arrival >= sentAt) {
+                ns.fetch_add(arrival - sentAt, std::memory_order_relaxed);
+                count.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+    };
+    Turnaround clientTurn{0, 0, &statsSince}, targetTurn{0, 0, &statsSince};
     enum class Kind { TcpListen, TcpSide, UdpListen, UdpUp, UdpDown };
     struct Handler {
         Kind kind = Kind::TcpListen;
@@ -367,6 +388,8 @@ void DelayRelay::Impl::flush(int64_t now)
         Datagram &g = datagrams.front();
         noteSent(g.due, now);
         sendto(g.fd, g.bytes.data(), g.bytes.size(), 0, reinterpret_cast<const sockaddr *>(&g.to), sizeof g.to);
+        if (g.session)
+            (g.toClient ? g.session->toClientAt : g.session->toTargetAt) = nowNs();
         datagrams.pop_front();
     }
     for (auto &p : pairs) {
@@ -433,15 +456,20 @@ void DelayRelay::Impl::onReadable(int fd, Handler h, int64_t now)
         switch (h.kind) {
         case Kind::UdpListen: {
             UdpSession &s = sessionFor(*h.route, from, now);
+            clientTurn.add(std::exchange(s.toClientAt, 0), arrival);
             g.fd = s.upFd;
             g.to = loopback(h.route->target);
+            g.session = &s;
             break;
         }
         case Kind::UdpUp: {
             UdpSession &s = *h.session;
             s.lastUse = now;
+            targetTurn.add(std::exchange(s.toTargetAt, 0), arrival);
             const uint16_t port = ntohs(from.sin_port);
             g.to = s.client;
+            g.session = &s;
+            g.toClient = true;
             if (port == s.route->target) {
                 g.fd = s.route->fd;
             } else {
@@ -460,8 +488,10 @@ void DelayRelay::Impl::onReadable(int fd, Handler h, int64_t now)
         }
         case Kind::UdpDown:
             h.session->lastUse = now;
+            clientTurn.add(std::exchange(h.session->toClientAt, 0), arrival);
             g.fd = h.session->upFd;
             g.to = loopback(h.targetPort);
+            g.session = h.session;
             break;
         default:
             return;
@@ -729,6 +759,21 @@ void DelayRelay::resetStats()
 {
     d->forwarded = 0;
     d->latenessNs = 0;
+    d->statsSince = nowNs();
+    for (Impl::Turnaround *t : {&d->clientTurn, &d->targetTurn}) {
+        t->ns = 0;
+        t->count = 0;
+    }
+}
+
+double DelayRelay::clientTurnaroundUs() const
+{
+    return d->clientTurn.count ? double(d->clientTurn.ns) / 1e3 / double(d->clientTurn.count) : 0;
+}
+
+double DelayRelay::targetTurnaroundUs() const
+{
+    return d->targetTurn.count ? double(d->targetTurn.ns) / 1e3 / double(d->targetTurn.count) : 0;
 }
 
 namespace {

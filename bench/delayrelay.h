@@ -83,6 +83,11 @@ public:
     uint64_t forwarded() const;
     double meanLatenessUs() const;
     void resetStats();
+    // UDP since the last reset: how long the client and the target took, on
+    // average, from a datagram handed to them to their next one reaching
+    // the relay (their share of a lock-step round trip).
+    double clientTurnaroundUs() const;
+    double targetTurnaroundUs() const;
 
 private:
     struct Impl;
