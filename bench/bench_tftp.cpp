@@ -264,6 +264,15 @@ int main(int argc, char *argv[])
                 serverTurn.push_back(relay->targetTurnaroundUs());
                 lateness.push_back(relay->meanLatenessUs());
             }
+            // One write with the window hidden: what painting the progress
+            // adds to the round trips.
+            w.hide();
+            relay->resetStats();
+            double hiddenWall = 0;
+            if (!toolWrite(hiddenWall, cpu))
+                return fail("tool write through the relay failed or stored other bytes");
+            const double hiddenTurn = relay->clientTurnaroundUs();
+            w.show();
             const bench::DelayRelay::Accuracy after = relay->measureUdp(400);
             bench::DelayRelay::print("UDP afterwards", after);
             const double rttMs = (before.meanUs + after.meanUs) / 2 / 1e3;
@@ -276,10 +285,12 @@ int main(int argc, char *argv[])
                         bench::median(curlCpu), cw / limit);
             std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", tw, fastest(toolWall),
                         bench::median(toolCpu), tw / limit);
+            std::printf("tool, window hidden  %8.1f ms  (one write)                     %6.3f\n", hiddenWall,
+                        hiddenWall / limit);
             std::printf("ratio tool/curl      %.3f (median)\n", tw / cw);
             std::printf("per block, from a datagram handed over to the answer reaching the relay (medians):\n"
-                        "  tool %.1f us, curl %.1f us, tftpd-hpa %.1f us\n",
-                        bench::median(toolTurn), bench::median(curlTurn), bench::median(serverTurn));
+                        "  tool %.1f us (window hidden %.1f us), curl %.1f us, tftpd-hpa %.1f us\n",
+                        bench::median(toolTurn), hiddenTurn, bench::median(curlTurn), bench::median(serverTurn));
             std::printf("relay during the writes: each datagram left %.1f us after its due time (median)\n",
                         bench::median(lateness));
             rttRatio.push_back(tw / limit);
