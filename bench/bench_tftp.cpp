@@ -38,6 +38,7 @@
 #include "benchutil.h"
 #include "delayrelay.h"
 #include "firmware.h"
+#include "firmwareupdate.h"
 #include "mainwindow.h"
 
 class KrvTestProbe
@@ -45,12 +46,13 @@ class KrvTestProbe
 public:
     static bool imageDone(const MainWindow &w) { return w.m_firmware->imageDone(); }
     static bool running(const MainWindow &w) { return w.m_firmware->running(); }
+    static FirmwareUpdate *update(const MainWindow &w) { return w.m_firmware; }
 };
 
 namespace {
 
 constexpr int kRounds = 9;
-constexpr int kRelayRounds = 3;   // a write at 5 ms takes some 21 s
+constexpr int kRelayRounds = 3;   // a write at 5 ms takes some 21 s; at 1 ms two more
 constexpr int kImageSize = 0x200000;
 
 double fastest(const std::vector<double> &v)
@@ -228,9 +230,9 @@ int main(int argc, char *argv[])
     if (relay) {
         const int roundTrips = kImageSize / 512 + 2;   // the write request and every DATA block
         std::printf("image: %d bytes, %d DATA blocks, tftpd-hpa on 127.0.0.1, through the delay relay;\n"
-                    "%d rounds alternating; lock-step limit: %d round trips (write request and DATA blocks)\n"
-                    "times the relay's measured round trip (mean of a ping-pong through it)\n",
-                    kImageSize, kImageSize / 512 + 1, kRelayRounds, roundTrips);
+                    "curl and the tool alternating; lock-step limit: %d round trips (write request and DATA\n"
+                    "blocks) times the relay's measured round trip (mean of a ping-pong through it)\n",
+                    kImageSize, kImageSize / 512 + 1, roundTrips);
         std::vector<double> rttRatio;
         for (const int64_t rtt : rtts) {
             relay->setOneWayDelayUs(rtt / 2);
@@ -238,28 +240,43 @@ int main(int argc, char *argv[])
             bench::DelayRelay::print("UDP uncalibrated", relay->calibrate(400));
             std::printf("relay hold per direction: %.1f us (%.1f us taken off for waking the ends)\n",
                         rtt / 2.0 - relay->trimUs(), relay->trimUs());
-            const bench::DelayRelay::Accuracy before = relay->measureUdp(400);
-            bench::DelayRelay::print("UDP", before);
+            bench::DelayRelay::print("UDP", relay->measureUdp(400));
+            // The machine's load drifts, so each write has its own limit,
+            // from the relay's round trip measured just before it.
+            const int pings = int(std::clamp<int64_t>(200000 / rtt, 100, 300));
+            std::vector<double> rttUs, limits, toolRatio, curlRatio, toolCurl;
+            const auto limitNow = [&]() {
+                const double us = relay->measureUdp(pings).meanUs;
+                rttUs.push_back(us);
+                limits.push_back(roundTrips * us / 1e3);
+                return limits.back();
+            };
             toolWall.clear();
             toolCpu.clear();
             curlWall.clear();
             curlCpu.clear();
             // Each end's share of a round trip, as the relay sees it.
             std::vector<double> toolTurn, curlTurn, serverTurn, lateness;
-            for (int round = 0; round < kRelayRounds; ++round) {
+            const int rounds = rtt <= 2000 ? kRelayRounds + 2 : kRelayRounds;
+            for (int round = 0; round < rounds; ++round) {
+                double limit = limitNow();
                 relay->resetStats();
                 if (!curlWrite(1000 + round, wall, cpu))
                     return fail("curl write through the relay failed");
                 curlWall.push_back(wall);
                 curlCpu.push_back(cpu);
+                curlRatio.push_back(wall / limit);
                 curlTurn.push_back(relay->clientTurnaroundUs());
                 serverTurn.push_back(relay->targetTurnaroundUs());
                 lateness.push_back(relay->meanLatenessUs());
+                limit = limitNow();
                 relay->resetStats();
                 if (!toolWrite(wall, cpu))
                     return fail("tool write through the relay failed or stored other bytes");
                 toolWall.push_back(wall);
                 toolCpu.push_back(cpu);
+                toolRatio.push_back(wall / limit);
+                toolCurl.push_back(wall / curlWall.back());
                 toolTurn.push_back(relay->clientTurnaroundUs());
                 serverTurn.push_back(relay->targetTurnaroundUs());
                 lateness.push_back(relay->meanLatenessUs());
@@ -267,35 +284,47 @@ int main(int argc, char *argv[])
             // One write with the window hidden: what painting the progress
             // adds to the round trips.
             w.hide();
+            const double hiddenLimit = limitNow();
             relay->resetStats();
             double hiddenWall = 0;
             if (!toolWrite(hiddenWall, cpu))
                 return fail("tool write through the relay failed or stored other bytes");
             const double hiddenTurn = relay->clientTurnaroundUs();
             w.show();
-            const bench::DelayRelay::Accuracy after = relay->measureUdp(400);
-            bench::DelayRelay::print("UDP afterwards", after);
-            const double rttMs = (before.meanUs + after.meanUs) / 2 / 1e3;
-            const double limit = roundTrips * rttMs;
-            const double tw = bench::median(toolWall), cw = bench::median(curlWall);
-            std::printf("                       median      fastest    CPU (median)   / limit\n");
-            std::printf("lock-step limit      %8.1f ms                             (%d x %.1f us)\n", limit,
-                        roundTrips, rttMs * 1e3);
-            std::printf("curl -T              %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", cw, fastest(curlWall),
-                        bench::median(curlCpu), cw / limit);
-            std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", tw, fastest(toolWall),
-                        bench::median(toolCpu), tw / limit);
+            std::printf("%d rounds; before each write the relay's round trip was measured (%d pings):\n"
+                        "mean %.1f us (median of the measurements), from %.1f to %.1f us\n",
+                        rounds, pings, bench::median(rttUs), *std::min_element(rttUs.begin(), rttUs.end()),
+                        *std::max_element(rttUs.begin(), rttUs.end()));
+            std::printf("                       median      fastest    CPU (median)   / its limit (median)\n");
+            std::printf("lock-step limit      %8.1f ms                             (%d x the round trip)\n",
+                        bench::median(limits), roundTrips);
+            std::printf("curl -T              %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", bench::median(curlWall),
+                        fastest(curlWall), bench::median(curlCpu), bench::median(curlRatio));
+            std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", bench::median(toolWall),
+                        fastest(toolWall), bench::median(toolCpu), bench::median(toolRatio));
             std::printf("tool, window hidden  %8.1f ms  (one write)                     %6.3f\n", hiddenWall,
-                        hiddenWall / limit);
-            std::printf("ratio tool/curl      %.3f (median)\n", tw / cw);
+                        hiddenWall / hiddenLimit);
+            std::printf("ratio tool/curl      %.3f (median of the rounds' ratios)\n", bench::median(toolCurl));
             std::printf("per block, from a datagram handed over to the answer reaching the relay (medians):\n"
                         "  tool %.1f us (window hidden %.1f us), curl %.1f us, tftpd-hpa %.1f us\n",
                         bench::median(toolTurn), hiddenTurn, bench::median(curlTurn), bench::median(serverTurn));
             std::printf("relay during the writes: each datagram left %.1f us after its due time (median)\n",
                         bench::median(lateness));
-            rttRatio.push_back(tw / limit);
+            rttRatio.push_back(bench::median(toolRatio));
         }
-        std::printf("\ngoal: tool at most 1.05x the lock-step limit and no slower than curl\n");
+        // What one progress report costs the window (its paint included):
+        // the next acknowledgement waits for it when it outlasts a round trip.
+        std::vector<double> reportMs;
+        for (int i = 1; i <= 15; ++i) {
+            QElapsedTimer t;
+            t.start();
+            emit KrvTestProbe::update(w)->imageProgress(1, qint64(i) * 99991, kImageSize);
+            QCoreApplication::processEvents();
+            reportMs.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("\none progress report, shown in the window: %.2f ms (median; reported twice a second)\n",
+                    bench::median(reportMs));
+        std::printf("goal: tool at most 1.05x the lock-step limit and no slower than curl\n");
         for (size_t i = 0; i < rtts.size(); ++i)
             std::printf("rtt-ratio %lld %.3f\n", static_cast<long long>(rtts[i]), rttRatio[i]);
         tftpd.terminate();
