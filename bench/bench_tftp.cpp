@@ -322,7 +322,7 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
             reportMs.push_back(t.nsecsElapsed() / 1e6);
         }
-        std::printf("\none progress report, shown in the window: %.2f ms (median; reported twice a second)\n",
+        std::printf("\none progress report, shown in the window: %.2f ms (median; reported once a second)\n",
                     bench::median(reportMs));
         std::printf("goal: tool at most 1.05x the lock-step limit and no slower than curl\n");
         for (size_t i = 0; i < rtts.size(); ++i)
