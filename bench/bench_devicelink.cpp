@@ -7,6 +7,12 @@
 // A virtual machine's timing drifts by a third from one download to the next,
 // so each round runs the bare client and the window back to back and the
 // ratios are the medians of the rounds' own ratios.
+//
+// With --rtt-us N (repeatable, or N,M,...) the same downloads run through a
+// delay relay with a round trip of N microseconds instead, where the bare
+// client's time through the same relay is the lock-step limit: one request
+// and one reply per block, nothing the tool adds to them. Ends with one line
+// per round trip, "rtt-ratio <round trip in us> <tool / bare client>".
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -21,10 +27,12 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <cstdio>
 #include <sys/resource.h>
 
 #include "benchutil.h"
+#include "delayrelay.h"
 #include "krvsimulator.h"
 #include "mainwindow.h"
 #include "protocol.h"
@@ -57,6 +65,7 @@ void settleWindow()
 constexpr int kSeries = 100;
 constexpr int kBlock = 1024;
 constexpr int kRounds = 21;
+constexpr int kRelayRounds = 9;   // a download takes 50 round trips: at 5 ms about a quarter second
 
 // Arrival times of requests at the simulator (its thread), for the cycle time.
 struct Arrivals {
@@ -147,8 +156,22 @@ int main(int argc, char *argv[])
     }, Qt::DirectConnection);
     const qsizetype docSize = sim->seriesDocument().size();
 
+    // Through the relay the window and the bare client both reach the
+    // simulator over the delayed path.
+    const std::vector<int64_t> rtts = bench::rttArguments(argc, argv);
+    std::unique_ptr<bench::DelayRelay> relay;
+    quint16 linkPort = port;
+    if (!rtts.empty()) {
+        relay = std::make_unique<bench::DelayRelay>(rtts.front() / 2);
+        linkPort = relay->addTcp(port);
+        if (!linkPort) {
+            std::fprintf(stderr, "relay did not start\n");
+            return 1;
+        }
+    }
+
     KrvEndpoints ep;
-    ep.devicePort = port;
+    ep.devicePort = linkPort;
     ep.pushPort = 0;
     ep.tftpPort = 0;
     ep.tftpLocalPort = 0;
@@ -168,36 +191,38 @@ int main(int argc, char *argv[])
     untilIdle(w);
     QCoreApplication::processEvents();
     int blocks = 0;
-    bareDownload(port, blocks);
+    bareDownload(linkPort, blocks);
 
     std::vector<double> bareCycle, bareWall, bareCpu, toolCycle, toolWall, toolCpu, barPaint, hiddenCycle;
     std::vector<double> cycleRatio, wallRatio, cpuRatio, hiddenRatio;
     auto *bar = w.findChild<QProgressBar *>(QStringLiteral("progressBarNetLoad"));
+    // The relay's thread shares the process; its time is nobody's here.
+    const auto ownCpu = [&]() { return bench::cpuSeconds() - (relay ? relay->cpuSeconds() : 0.0); };
     // The three downloads of a round run in an order that turns with the
     // round, so that none of them always follows the same one.
     const auto runBare = [&]() {
         QElapsedTimer t;
         arrivals.reset();
-        const double c0 = bench::cpuSeconds();
+        const double c0 = ownCpu();
         t.start();
-        if (!bareDownload(port, blocks))
+        if (!bareDownload(linkPort, blocks))
             return false;
         bareWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
-        bareCpu.push_back((bench::cpuSeconds() - c0) * 1e6 / blocks);
+        bareCpu.push_back((ownCpu() - c0) * 1e6 / blocks);
         bareCycle.push_back(arrivals.cycleUs(blocks));
         return true;
     };
     const auto runShown = [&]() {
         QElapsedTimer t;
         arrivals.reset();
-        const double c0 = bench::cpuSeconds();
+        const double c0 = ownCpu();
         t.start();
         getSeries->click();
         untilIdle(w);
         // What the download left to paint belongs to it, not to the next one.
         QCoreApplication::processEvents();
         toolWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
-        toolCpu.push_back((bench::cpuSeconds() - c0) * 1e6 / blocks);
+        toolCpu.push_back((ownCpu() - c0) * 1e6 / blocks);
         toolCycle.push_back(arrivals.cycleUs(blocks));
         return tabs->currentIndex() == 1 && arrivals.count == blocks;
     };
@@ -213,19 +238,67 @@ int main(int argc, char *argv[])
         return arrivals.count == blocks;
     };
     const std::function<bool()> runs[] = {runBare, runShown, runHidden};
-    for (int round = 0; round < kRounds; ++round) {
-        for (int i = 0; i < 3; ++i) {
-            settleWindow();
-            if (!runs[(round + i) % 3]()) {
-                std::fprintf(stderr, "a download did not finish (%d of %d blocks)\n", int(arrivals.count), blocks);
-                return 1;
+    const auto runRounds = [&](int rounds) {
+        for (auto *v : {&bareCycle, &bareWall, &bareCpu, &toolCycle, &toolWall, &toolCpu, &hiddenCycle, &cycleRatio,
+                        &wallRatio, &cpuRatio, &hiddenRatio})
+            v->clear();
+        for (int round = 0; round < rounds; ++round) {
+            for (int i = 0; i < 3; ++i) {
+                settleWindow();
+                if (!runs[(round + i) % 3]()) {
+                    std::fprintf(stderr, "a download did not finish (%d of %d blocks)\n", int(arrivals.count), blocks);
+                    return false;
+                }
             }
+            cycleRatio.push_back(toolCycle.back() / bareCycle.back());
+            wallRatio.push_back(toolWall.back() / bareWall.back());
+            cpuRatio.push_back(toolCpu.back() / bareCpu.back());
+            hiddenRatio.push_back(hiddenCycle.back() / bareCycle.back());
         }
-        cycleRatio.push_back(toolCycle.back() / bareCycle.back());
-        wallRatio.push_back(toolWall.back() / bareWall.back());
-        cpuRatio.push_back(toolCpu.back() / bareCpu.back());
-        hiddenRatio.push_back(hiddenCycle.back() / bareCycle.back());
+        return true;
+    };
+
+    if (relay) {
+        std::printf("series document: %d series, %lld characters, %d blocks of %d\n", kSeries,
+                    static_cast<long long>(docSize), blocks, kBlock);
+        std::printf("through the delay relay; %d rounds, medians; all figures per block\n", kRelayRounds);
+        std::vector<double> rttRatio;
+        for (const int64_t rtt : rtts) {
+            relay->setOneWayDelayUs(rtt / 2);
+            std::printf("\n--- round trip %lld us ---\n", static_cast<long long>(rtt));
+            bench::DelayRelay::print("UDP uncalibrated", relay->calibrate(400));
+            std::printf("relay hold per direction: %.1f us (%.1f us taken off for waking the ends)\n",
+                        rtt / 2.0 - relay->trimUs(), relay->trimUs());
+            bench::DelayRelay::print("TCP", relay->measureTcp(400));
+            relay->resetStats();
+            if (!runRounds(kRelayRounds))
+                return 1;
+            const double lateness = relay->meanLatenessUs();
+            const double bw = bench::median(bareWall), tw = bench::median(toolWall);
+            std::printf("                 cycle      whole download   CPU\n");
+            std::printf("bare client  %8.1f us   %8.1f us      %8.1f us   (the lock-step limit)\n",
+                        bench::median(bareCycle), bw, bench::median(bareCpu));
+            std::printf("tool window  %8.1f us   %8.1f us      %8.1f us\n", bench::median(toolCycle), tw,
+                        bench::median(toolCpu));
+            std::printf("ratio        %8.2f      %8.2f         %8.2f   (median of the rounds' ratios)\n",
+                        bench::median(cycleRatio), bench::median(wallRatio), bench::median(cpuRatio));
+            std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", bench::median(hiddenCycle),
+                        bench::median(hiddenRatio));
+            std::printf("relay during the downloads: each chunk left %.1f us after its due time (mean)\n", lateness);
+            rttRatio.push_back(bench::median(wallRatio));
+        }
+        std::printf("\ngoal: whole download (click to the series shown) at most 1.05x the bare client\n"
+                    "through the same relay\n");
+        std::printf("peak memory (max RSS): %ld KiB\n", bench::peakRssKb());
+        for (size_t i = 0; i < rtts.size(); ++i)
+            std::printf("rtt-ratio %lld %.3f\n", static_cast<long long>(rtts[i]), rttRatio[i]);
+        simThread.quit();
+        simThread.wait();
+        return 0;
     }
+
+    if (!runRounds(kRounds))
+        return 1;
 
     // What painting the progress bar on every one of its 50 steps of 2 would
     // cost (Qt repaints a progress bar at once); the tool paints it at most

@@ -4,6 +4,13 @@
 // same server, alternating, in the same run. Prints medians, the ratio and
 // the tool's CPU time. The window's timer is left idle: the blocks go out on
 // acknowledgements alone.
+//
+// With --rtt-us N (repeatable, or N,M,...) both write through a delay relay
+// with a round trip of N microseconds instead, which follows the server's
+// transfer port as a real path does. TFTP is lock-step, one ACK per block,
+// so the limit is the number of round trips (the write request and each
+// DATA block) times the relay's measured round trip. Ends with one line per
+// round trip, "rtt-ratio <round trip in us> <tool / limit>".
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -20,9 +27,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStyleHints>
+#include <QGuiApplication>
 #include <QUdpSocket>
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -30,7 +40,9 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "delayrelay.h"
 #include "firmware.h"
+#include "firmwareupdate.h"
 #include "mainwindow.h"
 
 class KrvTestProbe
@@ -38,11 +50,13 @@ class KrvTestProbe
 public:
     static bool imageDone(const MainWindow &w) { return w.m_firmware->imageDone(); }
     static bool running(const MainWindow &w) { return w.m_firmware->running(); }
+    static FirmwareUpdate *update(const MainWindow &w) { return w.m_firmware; }
 };
 
 namespace {
 
 constexpr int kRounds = 9;
+constexpr int kRelayRounds = 3;   // a write at 5 ms takes some 21 s; at 1 ms two more
 constexpr int kImageSize = 0x200000;
 
 double fastest(const std::vector<double> &v)
@@ -145,7 +159,18 @@ int main(int argc, char *argv[])
     tftpd.start(daemon, {"-L", "-u", "tftp", "-c", "-s", root.path(), "-a", QStringLiteral("127.0.0.1:%1").arg(port)});
     if (!tftpd.waitForStarted())
         return fail("in.tftpd did not start");
-    const QString url = QStringLiteral("tftp://127.0.0.1:%1/").arg(port);
+    // Through the relay the window and curl both reach the server over the
+    // delayed path.
+    const std::vector<int64_t> rtts = bench::rttArguments(argc, argv);
+    std::unique_ptr<bench::DelayRelay> relay;
+    quint16 pathPort = port;
+    if (!rtts.empty()) {
+        relay = std::make_unique<bench::DelayRelay>(0);
+        pathPort = relay->addUdp(port);
+        if (!pathPort)
+            return fail("relay did not start");
+    }
+    const QString url = QStringLiteral("tftp://127.0.0.1:%1/").arg(pathPort);
 
     QTemporaryDir images;
     const QByteArray image = makeImage(kImageSize, 1);
@@ -157,9 +182,12 @@ int main(int argc, char *argv[])
     KrvEndpoints ep;
     ep.devicePort = closedTcpPort();   // nobody answers: the start-up queries fail at once
     ep.pushPort = 0;
-    ep.tftpPort = port;
+    ep.tftpPort = pathPort;
     ep.tftpLocalPort = 0;
     ep.tickIntervalMs = 24 * 3600 * 1000;
+    // Each round ends the previous update's wait for its next image with
+    // the button: it offers to cancel at once here.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
     MainWindow w(nullptr, ep);
     w.show();
     for (const QString &n : names)
@@ -175,22 +203,26 @@ int main(int argc, char *argv[])
         // the next tick, and the button (reading "Abbrechen") ends it first.
         if (KrvTestProbe::running(w))
             update->click();
+        // The relay's thread shares the process; its time is not the tool's.
+        const auto ownCpu = [&]() { return bench::cpuSeconds() - (relay ? relay->cpuSeconds() : 0.0); };
         // Writing the instrument is asked first: the answer comes from the
-        // box's own loop.
-        QTimer::singleShot(0, &w, []() {
+        // box's own loop, and the write is timed from the answer on.
+        double c0 = 0;
+        QElapsedTimer t;
+        QTimer::singleShot(0, &w, [&]() {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                 for (QAbstractButton *b : box->buttons())
-                    if (b->text() == QStringLiteral("Update starten"))
+                    if (b->text() == QStringLiteral("Update starten")) {
+                        c0 = ownCpu();
+                        t.start();
                         b->click();
+                    }
         });
-        const double c0 = bench::cpuSeconds();
-        QElapsedTimer t;
-        t.start();
         update->click();
-        if (!waitFor(bar, [&]() { return KrvTestProbe::imageDone(w); }, 60000))
+        if (!t.isValid() || !waitFor(bar, [&]() { return KrvTestProbe::imageDone(w); }, 60000))
             return false;
         wall = t.nsecsElapsed() / 1e6;
-        cpu = (bench::cpuSeconds() - c0) * 1e3;
+        cpu = (ownCpu() - c0) * 1e3;
         QCoreApplication::processEvents();   // what is left to paint belongs to this write
         return readFile(root.filePath(names[0])) == image;
     };
@@ -212,6 +244,111 @@ int main(int argc, char *argv[])
     if (!toolWrite(wall, cpu) || !curlWrite(-1, wall, cpu))   // warm-up
         return fail("warm-up write failed");
     std::vector<double> toolWall, toolCpu, curlWall, curlCpu;
+    if (relay) {
+        const int roundTrips = kImageSize / 512 + 2;   // the write request and every DATA block
+        std::printf("image: %d bytes, %d DATA blocks, tftpd-hpa on 127.0.0.1, through the delay relay;\n"
+                    "curl and the tool alternating; lock-step limit: %d round trips (write request and DATA\n"
+                    "blocks) times the relay's measured round trip (mean of a ping-pong through it)\n",
+                    kImageSize, kImageSize / 512 + 1, roundTrips);
+        std::vector<double> rttRatio;
+        for (const int64_t rtt : rtts) {
+            relay->setOneWayDelayUs(rtt / 2);
+            std::printf("\n--- round trip %lld us ---\n", static_cast<long long>(rtt));
+            bench::DelayRelay::print("UDP uncalibrated", relay->calibrate(400));
+            std::printf("relay hold per direction: %.1f us (%.1f us taken off for waking the ends)\n",
+                        rtt / 2.0 - relay->trimUs(), relay->trimUs());
+            bench::DelayRelay::print("UDP", relay->measureUdp(400));
+            // The machine's load drifts, so each write has its own limit,
+            // from the relay's round trip measured just before it.
+            const int pings = int(std::clamp<int64_t>(200000 / rtt, 100, 300));
+            std::vector<double> rttUs, limits, toolRatio, curlRatio, toolCurl;
+            const auto limitNow = [&]() {
+                const double us = relay->measureUdp(pings).meanUs;
+                rttUs.push_back(us);
+                limits.push_back(roundTrips * us / 1e3);
+                return limits.back();
+            };
+            toolWall.clear();
+            toolCpu.clear();
+            curlWall.clear();
+            curlCpu.clear();
+            // Each end's share of a round trip, as the relay sees it.
+            std::vector<double> toolTurn, curlTurn, serverTurn, lateness;
+            const int rounds = rtt <= 2000 ? kRelayRounds + 2 : kRelayRounds;
+            for (int round = 0; round < rounds; ++round) {
+                double limit = limitNow();
+                relay->resetStats();
+                if (!curlWrite(1000 + round, wall, cpu))
+                    return fail("curl write through the relay failed");
+                curlWall.push_back(wall);
+                curlCpu.push_back(cpu);
+                curlRatio.push_back(wall / limit);
+                curlTurn.push_back(relay->clientTurnaroundUs());
+                serverTurn.push_back(relay->targetTurnaroundUs());
+                lateness.push_back(relay->meanLatenessUs());
+                limit = limitNow();
+                relay->resetStats();
+                if (!toolWrite(wall, cpu))
+                    return fail("tool write through the relay failed or stored other bytes");
+                toolWall.push_back(wall);
+                toolCpu.push_back(cpu);
+                toolRatio.push_back(wall / limit);
+                toolCurl.push_back(wall / curlWall.back());
+                toolTurn.push_back(relay->clientTurnaroundUs());
+                serverTurn.push_back(relay->targetTurnaroundUs());
+                lateness.push_back(relay->meanLatenessUs());
+            }
+            // One write with the window hidden: what painting the progress
+            // adds to the round trips.
+            w.hide();
+            const double hiddenLimit = limitNow();
+            relay->resetStats();
+            double hiddenWall = 0;
+            if (!toolWrite(hiddenWall, cpu))
+                return fail("tool write through the relay failed or stored other bytes");
+            const double hiddenTurn = relay->clientTurnaroundUs();
+            w.show();
+            std::printf("%d rounds; before each write the relay's round trip was measured (%d pings):\n"
+                        "mean %.1f us (median of the measurements), from %.1f to %.1f us\n",
+                        rounds, pings, bench::median(rttUs), *std::min_element(rttUs.begin(), rttUs.end()),
+                        *std::max_element(rttUs.begin(), rttUs.end()));
+            std::printf("                       median      fastest    CPU (median)   / its limit (median)\n");
+            std::printf("lock-step limit      %8.1f ms                             (%d x the round trip)\n",
+                        bench::median(limits), roundTrips);
+            std::printf("curl -T              %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", bench::median(curlWall),
+                        fastest(curlWall), bench::median(curlCpu), bench::median(curlRatio));
+            std::printf("tool, window shown   %8.1f ms  %8.1f ms  %8.1f ms      %6.3f\n", bench::median(toolWall),
+                        fastest(toolWall), bench::median(toolCpu), bench::median(toolRatio));
+            std::printf("tool, window hidden  %8.1f ms  (one write)                     %6.3f\n", hiddenWall,
+                        hiddenWall / hiddenLimit);
+            std::printf("ratio tool/curl      %.3f (median of the rounds' ratios)\n", bench::median(toolCurl));
+            std::printf("per block, from a datagram handed over to the answer reaching the relay (medians):\n"
+                        "  tool %.1f us (window hidden %.1f us), curl %.1f us, tftpd-hpa %.1f us\n",
+                        bench::median(toolTurn), hiddenTurn, bench::median(curlTurn), bench::median(serverTurn));
+            std::printf("relay during the writes: each datagram left %.1f us after its due time (median)\n",
+                        bench::median(lateness));
+            rttRatio.push_back(bench::median(toolRatio));
+        }
+        // What one progress report costs the window (its paint included):
+        // the next acknowledgement waits for it when it outlasts a round trip.
+        std::vector<double> reportMs;
+        for (int i = 1; i <= 15; ++i) {
+            QElapsedTimer t;
+            t.start();
+            emit KrvTestProbe::update(w)->imageProgress(1, qint64(i) * 99991, kImageSize);
+            QCoreApplication::processEvents();
+            reportMs.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("\none progress report, shown in the window: %.2f ms (median; reported once a second)\n",
+                    bench::median(reportMs));
+        std::printf("goal: tool at most 1.05x the lock-step limit and no slower than curl\n");
+        for (size_t i = 0; i < rtts.size(); ++i)
+            std::printf("rtt-ratio %lld %.3f\n", static_cast<long long>(rtts[i]), rttRatio[i]);
+        tftpd.terminate();
+        if (!tftpd.waitForFinished(3000))
+            tftpd.kill();
+        return 0;
+    }
     for (int round = 0; round < kRounds; ++round) {
         if (!curlWrite(round, wall, cpu))
             return fail("curl write failed");

@@ -187,6 +187,9 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
             const FrameBuilder build = std::exchange(m_builder, nullptr);
             build(m_result.local, m_result.peer, m_hdr, m_payload);
         }
+        // Nothing of a frame may wait for the instrument to acknowledge what
+        // went before it (Nagle): over a real network that costs a round trip.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         socket->write(krv::frameBytes(m_hdr, m_payload.constData()));
         // Out now, not on the next pass of the event loop.
         socket->flush();

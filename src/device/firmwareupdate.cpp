@@ -16,8 +16,10 @@ Q_LOGGING_CATEGORY(lcTftp, "tftp")
 
 namespace {
 // Progress is reported at most this often: painting it for each of up to
-// 4,097 blocks would cost more than the transfer itself.
-constexpr int kProgressIntervalMs = 200;
+// 4,097 blocks would cost more than the transfer itself. The window's paint
+// after a report takes longer than a round trip on a LAN (some 4 ms), and
+// the next acknowledgement waits for it: once a second keeps that under 1 %.
+constexpr int kProgressIntervalMs = 1000;
 // TFTP error code 0 ("not defined") with a message, for a write we abandon.
 constexpr quint16 kTftpErrorNotDefined = 0;
 } // namespace
