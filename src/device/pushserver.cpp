@@ -113,8 +113,8 @@ void PushServer::confirmInstrument()
     const QList<QTcpSocket *> held = std::exchange(m_held, {});
     for (QTcpSocket *socket : held) {
         socket->disconnect(this);
-        if (socket->state() != QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
-            socket->deleteLater();
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            socket->deleteLater();   // gone while the answer was awaited
             continue;
         }
         makeRoom();
