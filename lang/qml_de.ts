@@ -1211,6 +1211,10 @@ Version:</translation>
         <source>Bericht</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

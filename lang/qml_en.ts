@@ -1211,6 +1211,10 @@ Version:</translation>
         <source>Bericht</source>
         <translation>Report</translation>
     </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>no measurements</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

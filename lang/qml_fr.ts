@@ -1211,6 +1211,10 @@ Version :</translation>
         <source>Bericht</source>
         <translation>Rapport</translation>
     </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>aucune mesure</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

@@ -1211,6 +1211,10 @@ Versione:</translation>
         <source>Bericht</source>
         <translation>Rapporto</translation>
     </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>nessuna misura</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

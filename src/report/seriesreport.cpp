@@ -41,7 +41,7 @@ QFont font(qreal points, bool bold = false)
 // A text in one line, never interpreted (no mnemonics, no markup).
 void drawLine(QPainter &p, const QRectF &r, const QString &s, Qt::Alignment align = Qt::AlignLeft)
 {
-    p.drawText(r, int(align | Qt::AlignVCenter | Qt::TextSingleLine), s);
+    p.drawText(r, int(align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), s);
 }
 
 // Steps of 1, 2 or 5 times a power of ten, about `count` of them over [lo, hi].
@@ -207,6 +207,11 @@ void drawMeasurementChart(QPainter &p, const QRectF &area, const MeasurementChar
             drawMarker(p, a.map(pt.measurement, pt.value), which);
     }
     p.restore();
+    if (d.epot.points.isEmpty() && d.ekin.points.isEmpty()) {
+        p.setPen(Qt::black);
+        p.setFont(font(9));
+        drawLine(p, a.plot, QCoreApplication::translate("MainWindow", "keine Messungen"), Qt::AlignHCenter);
+    }
     drawLegend(p, area, {QCoreApplication::translate("MainWindow", "Energie pot."), QCoreApplication::translate("MainWindow", "Energie kin.")});
 }
 
@@ -289,8 +294,8 @@ public:
         const SerieDisplay d = serieDisplay(s, m_in.info.unitE, m_in.info.unitT, m_in.info.unitP);
         qreal y = 62;
         m_p.setPen(Qt::black);
-        m_p.setFont(font(12, true));
-        drawLine(m_p, QRectF(0, y, m_width, 18), QCoreApplication::translate("MainWindow", "Serie %1 von %2: %3").arg(index + 1).arg(count).arg(d.name));
+        drawFitted(QRectF(0, y, m_width, 18), QCoreApplication::translate("MainWindow", "Serie %1 von %2: %3").arg(index + 1).arg(count).arg(d.name),
+                   12, true);
         y += 26;
 
         // The fields in the series tab's words, in two columns.
@@ -319,9 +324,10 @@ public:
             {QCoreApplication::translate("MainWindow", "Ausrichtung"), d.direction},
             {QCoreApplication::translate("MainWindow", "Proben gelöscht"), d.delProbes},
         };
-        const qreal half = m_width / 2;
-        fieldColumn(left, 0, y, half - 10);
-        const qreal end = fieldColumn(right, half + 10, y, half - 10);
+        // The left column holds the longer texts (name 32 bytes, designations).
+        const qreal split = m_width * 0.6;
+        fieldColumn(left, 0, y, 80, split - 10);
+        const qreal end = fieldColumn(right, split, y, 95, m_width - split);
         y = std::max(end, y + left.size() * kRow) + 12;
 
         // The measurements with the CSV's numbers and row names.
@@ -406,17 +412,26 @@ private:
         drawLine(m_p, QRectF(0, m_height - 14, m_width, 14), QCoreApplication::translate("MainWindow", "Seite %1 von %2").arg(page).arg(m_pages), Qt::AlignHCenter);
     }
 
-    qreal fieldColumn(const QList<QPair<QString, QString>> &rows, qreal x, qreal y, qreal w)
+    qreal fieldColumn(const QList<QPair<QString, QString>> &rows, qreal x, qreal y, qreal labelW, qreal w)
     {
-        const qreal labelW = 100;
         for (const auto &row : rows) {
             m_p.setFont(font(8.5, true));
             drawLine(m_p, QRectF(x, y, labelW, kRow), row.first);
-            m_p.setFont(font(8.5));
-            drawLine(m_p, QRectF(x + labelW, y, w - labelW, kRow), row.second);
+            drawFitted(QRectF(x + labelW, y, w - labelW, kRow), row.second);
             y += kRow;
         }
         return y;
+    }
+
+    // A text from the instrument is never cut: a wide one is set smaller,
+    // and one still too wide runs on past its cell rather than lose letters.
+    void drawFitted(const QRectF &r, const QString &s, qreal size = 8.5, bool bold = false)
+    {
+        const qreal wide = QFontMetricsF(font(size, bold), m_p.device()).horizontalAdvance(s);
+        if (wide > r.width())
+            size = std::max<qreal>(6.0, size * r.width() / wide);
+        m_p.setFont(font(size, bold));
+        m_p.drawText(r, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), s);
     }
 
     void tableRow(qreal y, const qreal *cols, qreal colW, const QString &label, float epot, float ekin)
