@@ -1135,6 +1135,86 @@ Version:</translation>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Bericht speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF-Dateien (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bericht %1 geschrieben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Messung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prüfbericht vask KRV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bericht vom %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seriennummer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datei: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seite %1 von %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bericht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
@@ -1346,10 +1426,6 @@ Version:</translation>
         <translation>Zu viele Angaben für &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</source>
-        <translation>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</translation>
-    </message>
-    <message>
         <source>Leerer Dateiname.</source>
         <translation>Leerer Dateiname.</translation>
     </message>
@@ -1364,10 +1440,6 @@ Version:</translation>
     <message>
         <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
         <translation>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</translation>
-    </message>
-    <message>
-        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
-        <translation>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</translation>
     </message>
     <message>
         <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
@@ -1396,6 +1468,14 @@ Version:</translation>
     <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Serien auf vask KRV werden nur mit --yes gelöscht.</translation>
+    </message>
+    <message>
+        <source>&quot;series get&quot; braucht --csv FILE, --jsn FILE oder --pdf FILE.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1135,6 +1135,86 @@ Version:</translation>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation>New series received from vask KRV: see the Series tab.</translation>
     </message>
+    <message>
+        <source>Bericht speichern</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>PDF-Dateien (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Bericht %1 geschrieben</source>
+        <translation>Report %1 written</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Measurement (dashed: average, band: ± one standard deviation)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Energy [%1]</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Average [%1]</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Series %1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>Messung</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Trend across all series</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Trend of the averages over %1 series</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>No series loaded</translation>
+    </message>
+    <message>
+        <source>Prüfbericht vask KRV</source>
+        <translation>Test report vask KRV</translation>
+    </message>
+    <message>
+        <source>Bericht vom %1</source>
+        <translation>Report of %1</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy hh:mm:ss</source>
+        <translation>yyyy-MM-dd hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Seriennummer: %1</source>
+        <translation>Serial number: %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>Datei: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Seite %1 von %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Bericht</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>no measurements</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
@@ -1346,10 +1426,6 @@ Version:</translation>
         <translation>Too many arguments for &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</source>
-        <translation>&quot;series get&quot; needs --csv FILE or --jsn FILE.</translation>
-    </message>
-    <message>
         <source>Leerer Dateiname.</source>
         <translation>Empty file name.</translation>
     </message>
@@ -1364,10 +1440,6 @@ Version:</translation>
     <message>
         <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
         <translation>Sends the configuration in FILE, reads it back and compares.</translation>
-    </message>
-    <message>
-        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
-        <translation>Downloads the series: CSV table as in the window, JSN as received.</translation>
     </message>
     <message>
         <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
@@ -1396,6 +1468,14 @@ Version:</translation>
     <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Series on vask KRV are deleted only with --yes.</translation>
+    </message>
+    <message>
+        <source>&quot;series get&quot; braucht --csv FILE, --jsn FILE oder --pdf FILE.</source>
+        <translation>&quot;series get&quot; needs --csv FILE, --jsn FILE or --pdf FILE.</translation>
+    </message>
+    <message>
+        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
+        <translation>Downloads the series: CSV table as in the window, JSN as received, PDF as a test report.</translation>
     </message>
 </context>
 </TS>

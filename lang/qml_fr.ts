@@ -1135,6 +1135,86 @@ Version :</translation>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation>Nouvelle série reçue du vask KRV : voir l&apos;onglet Série.</translation>
     </message>
+    <message>
+        <source>Bericht speichern</source>
+        <translation>Enregistrer le rapport</translation>
+    </message>
+    <message>
+        <source>PDF-Dateien (*.pdf)</source>
+        <translation>Fichiers PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Bericht %1 geschrieben</source>
+        <translation>Rapport %1 écrit</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Mesure (tirets : moyenne, bande : ± un écart type)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Énergie [%1]</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Moyenne [%1]</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Série %1 sur %2 : %3</translation>
+    </message>
+    <message>
+        <source>Messung</source>
+        <translation>Mesure</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Tendance sur toutes les séries</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Tendance des moyennes sur %1 séries</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>Aucune série chargée</translation>
+    </message>
+    <message>
+        <source>Prüfbericht vask KRV</source>
+        <translation>Rapport d&apos;essai vask KRV</translation>
+    </message>
+    <message>
+        <source>Bericht vom %1</source>
+        <translation>Rapport du %1</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy hh:mm:ss</source>
+        <translation>dd/MM/yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Seriennummer: %1</source>
+        <translation>Numéro de série : %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Version : %1</translation>
+    </message>
+    <message>
+        <source>Datei: %1</source>
+        <translation>Fichier : %1</translation>
+    </message>
+    <message>
+        <source>Seite %1 von %2</source>
+        <translation>Page %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Bericht</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>aucune mesure</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
@@ -1346,10 +1426,6 @@ Version :</translation>
         <translation>Trop d&apos;arguments pour « %1 » : %2</translation>
     </message>
     <message>
-        <source>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</source>
-        <translation>« series get » demande --csv FILE ou --jsn FILE.</translation>
-    </message>
-    <message>
         <source>Leerer Dateiname.</source>
         <translation>Nom de fichier vide.</translation>
     </message>
@@ -1364,10 +1440,6 @@ Version :</translation>
     <message>
         <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
         <translation>Envoie la configuration de FILE, la relit et compare.</translation>
-    </message>
-    <message>
-        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
-        <translation>Télécharge les séries : tableau CSV comme dans la fenêtre, JSN tel que reçu.</translation>
     </message>
     <message>
         <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
@@ -1396,6 +1468,14 @@ Version :</translation>
     <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Les séries sur vask KRV ne sont supprimées qu&apos;avec --yes.</translation>
+    </message>
+    <message>
+        <source>&quot;series get&quot; braucht --csv FILE, --jsn FILE oder --pdf FILE.</source>
+        <translation>« series get » demande --csv FILE, --jsn FILE ou --pdf FILE.</translation>
+    </message>
+    <message>
+        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
+        <translation>Télécharge les séries : tableau CSV comme dans la fenêtre, JSN tel que reçu, PDF comme rapport d&apos;essai.</translation>
     </message>
 </context>
 </TS>

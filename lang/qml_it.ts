@@ -1135,6 +1135,86 @@ Versione:</translation>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation>Nuova serie ricevuta dal vask KRV: vedere la scheda Serie.</translation>
     </message>
+    <message>
+        <source>Bericht speichern</source>
+        <translation>Salva rapporto</translation>
+    </message>
+    <message>
+        <source>PDF-Dateien (*.pdf)</source>
+        <translation>File PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Bericht %1 geschrieben</source>
+        <translation>Rapporto %1 scritto</translation>
+    </message>
+    <message>
+        <source>Messung (gestrichelt: Mittelwert, Band: ± eine Standardabweichung)</source>
+        <translation>Misura (tratteggio: media, banda: ± una deviazione standard)</translation>
+    </message>
+    <message>
+        <source>Energie [%1]</source>
+        <translation>Energia [%1]</translation>
+    </message>
+    <message>
+        <source>Mittelwert [%1]</source>
+        <translation>Media [%1]</translation>
+    </message>
+    <message>
+        <source>Serie %1 von %2: %3</source>
+        <translation>Serie %1 di %2: %3</translation>
+    </message>
+    <message>
+        <source>Messung</source>
+        <translation>Misura</translation>
+    </message>
+    <message>
+        <source>Trend über alle Serien</source>
+        <translation>Andamento di tutte le serie</translation>
+    </message>
+    <message>
+        <source>Trend der Mittelwerte über %1 Serien</source>
+        <translation>Andamento delle medie su %1 serie</translation>
+    </message>
+    <message>
+        <source>Keine Serien geladen</source>
+        <translation>Nessuna serie caricata</translation>
+    </message>
+    <message>
+        <source>Prüfbericht vask KRV</source>
+        <translation>Rapporto di prova vask KRV</translation>
+    </message>
+    <message>
+        <source>Bericht vom %1</source>
+        <translation>Rapporto del %1</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy hh:mm:ss</source>
+        <translation>dd/MM/yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Seriennummer: %1</source>
+        <translation>Numero di serie: %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Versione: %1</translation>
+    </message>
+    <message>
+        <source>Datei: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Seite %1 von %2</source>
+        <translation>Pagina %1 di %2</translation>
+    </message>
+    <message>
+        <source>Bericht</source>
+        <translation>Rapporto</translation>
+    </message>
+    <message>
+        <source>keine Messungen</source>
+        <translation>nessuna misura</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
@@ -1346,10 +1426,6 @@ Versione:</translation>
         <translation>Troppi argomenti per &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>&quot;series get&quot; braucht --csv FILE oder --jsn FILE.</source>
-        <translation>&quot;series get&quot; richiede --csv FILE o --jsn FILE.</translation>
-    </message>
-    <message>
         <source>Leerer Dateiname.</source>
         <translation>Nome di file vuoto.</translation>
     </message>
@@ -1364,10 +1440,6 @@ Versione:</translation>
     <message>
         <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
         <translation>Invia la configurazione da FILE, la rilegge e confronta.</translation>
-    </message>
-    <message>
-        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
-        <translation>Scarica le serie: tabella CSV come nella finestra, JSN come ricevuto.</translation>
     </message>
     <message>
         <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
@@ -1396,6 +1468,14 @@ Versione:</translation>
     <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Le serie su vask KRV vengono cancellate solo con --yes.</translation>
+    </message>
+    <message>
+        <source>&quot;series get&quot; braucht --csv FILE, --jsn FILE oder --pdf FILE.</source>
+        <translation>&quot;series get&quot; richiede --csv FILE, --jsn FILE o --pdf FILE.</translation>
+    </message>
+    <message>
+        <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
+        <translation>Scarica le serie: tabella CSV come nella finestra, JSN come ricevuto, PDF come rapporto di prova.</translation>
     </message>
 </context>
 </TS>

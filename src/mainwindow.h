@@ -170,6 +170,7 @@ private slots:
     void on_pushButtonGetSeries_3_clicked();
     void on_pushButtonGetSeries_2_clicked();
     void on_pushButtonSaveSeries_clicked();
+    void on_pushButtonSerieReport_clicked();
     void on_pushButtonClearSeries_2_clicked();
 
     // ---- remote series receiver ----

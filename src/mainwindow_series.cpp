@@ -15,6 +15,7 @@
 #include "filewrite.h"
 #include "seriesdoc.h"
 #include "seriesexport.h"
+#include "seriesreport.h"
 #include "pushreceiver.h"
 
 namespace {
@@ -146,6 +147,33 @@ void MainWindow::on_pushButtonSaveSeries_clicked()
         ui->checkBoxSeriesSaved->setChecked(true);
 }
 
+void MainWindow::on_pushButtonSerieReport_clicked()
+{
+    if (m_series.nbSeries == 0) {
+        statusBar()->showMessage(tr("Serien nicht geladen!"));
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Bericht speichern"), krv::seriesReportPath(put_filePath, now),
+                                                      tr("PDF-Dateien (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    krv::SeriesReportInput in;
+    in.block = &m_series;
+    in.info = seriesExportInfo();
+    in.when = now;
+    // Series from a file name that file; the instrument named is the one connected, not theirs.
+    const QString shown = ui->plainTextSerieFile->toPlainText();
+    if (shown.contains(QLatin1String("jsn"), Qt::CaseInsensitive) && QFileInfo(shown).isFile())
+        in.sourceFile = QFileInfo(shown).fileName();
+    const QByteArray pdf = krv::seriesReportPdf(in);
+    if (pdf.isEmpty() || !writeWhole(path, pdf)) {
+        statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    statusBar()->showMessage(tr("Bericht %1 geschrieben").arg(QDir::toNativeSeparators(path)));
+}
+
 void MainWindow::on_pushButtonClearSeries_2_clicked()
 {
     qDebug() << "Clear series file";
@@ -229,6 +257,7 @@ void MainWindow::showSeriesButtons()
     // Pushed series count too: they are kept so that they can be saved.
     const bool loaded = ui->checkBoxSeriesLoaded_2->isChecked();
     ui->pushButtonSaveSeries->setEnabled(loaded || m_series.nbSeries > 0);
+    ui->pushButtonSerieReport->setEnabled(m_series.nbSeries > 0);
     ui->pushButtonClearSeries_2->setEnabled(loaded);
 }
 

@@ -147,7 +147,7 @@ Args parse(const QStringList &a)
     else if (r.files.size() > wanted)
         r.error = QCoreApplication::translate("krv", "Zu viele Angaben für \"%1\": %2").arg(r.commandName, r.files.mid(wanted).join(QLatin1Char(' ')));
     else if (r.command == Command::SeriesGet && r.csv.isNull() && r.jsn.isNull() && r.pdf.isNull())
-        r.error = QCoreApplication::translate("krv", "\"series get\" braucht --csv FILE oder --jsn FILE.");
+        r.error = QCoreApplication::translate("krv", "\"series get\" braucht --csv FILE, --jsn FILE oder --pdf FILE.");
     for (const QString &f : r.files + QStringList{r.csv, r.jsn, r.pdf})
         if (r.error.isEmpty() && !f.isNull() && f.isEmpty())
             r.error = QCoreApplication::translate("krv", "Leerer Dateiname.");
@@ -168,8 +168,8 @@ QString helpText(Command command)
          QT_TRANSLATE_NOOP("krv", "Lädt die Konfiguration und schreibt sie nach FILE, wie \"Konfiguration speichern\".")},
         {Command::ConfigPut, "config put FILE",
          QT_TRANSLATE_NOOP("krv", "Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.")},
-        {Command::SeriesGet, "series get [--csv FILE] [--jsn FILE]",
-         QT_TRANSLATE_NOOP("krv", "Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.")},
+        {Command::SeriesGet, "series get [--csv FILE] [--jsn FILE] [--pdf FILE]",
+         QT_TRANSLATE_NOOP("krv", "Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.")},
         {Command::SeriesDelete, "series delete --yes",
          QT_TRANSLATE_NOOP("krv", "Löscht alle Serien auf vask KRV (nur mit --yes).")},
         {Command::Firmware, "firmware FILE FILE FILE",

@@ -1,6 +1,7 @@
 #include "clirun.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,11 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <QGuiApplication>
+
 #include <csignal>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,6 +28,7 @@
 #include "infotask.h"
 #include "preferences.h"
 #include "receivetask.h"
+#include "seriesreport.h"
 #include "seriestasks.h"
 #include "translation.h"
 
@@ -122,15 +128,37 @@ private:
 
 int statusOf(krv::TaskOutcome outcome) { return int(outcome); }
 
+// The report needs fonts and a painter, that is a Gui application; it runs
+// on the offscreen platform, so krv needs no display. Every other command
+// stays a plain Core application. The arguments are parsed properly later.
+bool wantsReport(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int run(int argc, char **argv, const Endpoints &endpoints)
 {
-    QCoreApplication app(argc, argv);
+    // Before the application: a Gui application warns while it starts.
+    qInstallMessageHandler(quietMessages);
+    std::unique_ptr<QCoreApplication> application;
+    if (wantsReport(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QCoreApplication::setOrganizationName(QStringLiteral("vask"));
     QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
     QCoreApplication::setApplicationVersion(QStringLiteral(" - 2.2.25 de"));
-    qInstallMessageHandler(quietMessages);
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
@@ -150,9 +178,9 @@ int run(int argc, char **argv, const Endpoints &endpoints)
         printOut(helpText(args.command));
         return Ok;
     }
-    if (args.dryRun || !args.pdf.isNull()) {
+    if (args.dryRun) {
         printErr(QCoreApplication::translate("krv", "Die Option %1 gibt es in dieser Version noch nicht.")
-                     .arg(args.dryRun ? QStringLiteral("--dry-run") : QStringLiteral("--pdf")));
+                     .arg(QStringLiteral("--dry-run")));
         return Usage;
     }
     if (args.command == Command::SeriesDelete && !args.yes) {
@@ -181,6 +209,8 @@ int run(int argc, char **argv, const Endpoints &endpoints)
             outputs << args.csv;
         if (!args.jsn.isNull())
             outputs << args.jsn;
+        if (!args.pdf.isNull())
+            outputs << args.pdf;
     }
     for (const QString &path : std::as_const(outputs)) {
         const QString reason = unwritableReason(path);
@@ -313,12 +343,22 @@ int run(int argc, char **argv, const Endpoints &endpoints)
             break;
         case Command::SeriesGet: {
             auto *series = static_cast<SeriesGetTask *>(task);
+            QByteArray report;
+            if (!args.pdf.isNull()) {
+                krv::SeriesReportInput in;
+                in.block = &series->block();
+                in.info = series->exportInfo();
+                in.when = QDateTime::currentDateTime();
+                report = krv::seriesReportPdf(in);
+            }
             const QList<QPair<QString, QByteArray>> files{{args.csv, args.csv.isNull() ? QByteArray() : series->csv()},
-                                                          {args.jsn, series->document()}};
+                                                          {args.jsn, series->document()},
+                                                          {args.pdf, report}};
             for (const auto &f : files) {
                 if (f.first.isNull() || status != Ok)
                     continue;
-                if (!krv::writeFileWhole(f.first, f.second)) {
+                const bool noReport = f.first == args.pdf && report.isEmpty();
+                if (noReport || !krv::writeFileWhole(f.first, f.second)) {
                     printErr(QCoreApplication::translate("MainWindow", "Datei %1 konnte nicht geschrieben werden!")
                                  .arg(QDir::toNativeSeparators(f.first)));
                     status = Usage;

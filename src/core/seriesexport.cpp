@@ -26,10 +26,7 @@ float displayEnergy(float v, int unitE)
 {
     return energyForDisplay(v, unitE == UNIT_ENERGIE_J || unitE == UNIT_ENERGIE_FT ? unitE : UNIT_ENERGIE_MJ);
 }
-float csvEnergy(float v, int unitE)
-{
-    return energyForDisplay(v, unitE == UNIT_ENERGIE_FT || unitE == UNIT_ENERGIE_MJ ? unitE : UNIT_ENERGIE_J);
-}
+float csvEnergy(float v, int unitE) { return energyForDisplay(v, csvEnergyUnit(unitE)); }
 // Every caption other than °C says °F, so every other unit converts.
 float shownTemperature(float celsius, int unitT)
 {
@@ -142,6 +139,17 @@ QByteArray fixedText(double v, int decimals)
     if (res.ec != std::errc())
         return QByteArray();
     return QByteArray(buf, res.ptr - buf);
+}
+
+int csvEnergyUnit(int unitE)
+{
+    return unitE == UNIT_ENERGIE_FT || unitE == UNIT_ENERGIE_MJ ? unitE : UNIT_ENERGIE_J;
+}
+
+QByteArray csvEnergyText(float joulePerM2, int unitE)
+{
+    // The CSV writes energies without decimals, so no '.' is ever turned into ','.
+    return fixedText(csvEnergy(joulePerM2, unitE), 0);
 }
 
 QString energyUnitCaption(int unitE)

@@ -53,6 +53,12 @@ struct SeriesExportInfo {
 // = + - @ tab CR) quoted behind an apostrophe.
 QByteArray csvCell(const QByteArray &text);
 
+// The unit the CSV's energies are written in: every unit other than
+// mft-lb/in² and mJ/in² stays J/m² (the unit row says so).
+int csvEnergyUnit(int unitE);
+// A stored energy (J/m²) as the CSV writes it in unitE; empty when not set.
+QByteArray csvEnergyText(float joulePerM2, int unitE);
+
 // The CSV file of all valid series (at most kMaxSeries), CR LF line ends.
 QByteArray seriesCsv(const sSerieBlock &block, const SeriesExportInfo &info);
 // <dir>/series_<yyyyMMdd_hhmmss>.csv

@@ -17,6 +17,7 @@
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "mainwindow.h"
+#include "pdftext.h"
 
 namespace {
 
@@ -78,6 +79,33 @@ QByteArray windowWrites(bool series, const QByteArray &document)
     if (!QTest::qWaitFor([&]() { return !onlyFile(out.path(), pattern).isEmpty(); }, 20000))
         return QByteArray("nothing saved");
     return readAll(onlyFile(out.path(), pattern));
+}
+
+// The report the series tab's button writes after loading the series over
+// the network.
+QByteArray windowReport(const QByteArray &document)
+{
+    krvtest::IsolatedSettings settings;
+    KrvSimulator sim;
+    sim.setSerialNumber("KRV-0042");
+    sim.setVersion(0x2126);
+    sim.setSeriesDocument(document);
+    if (!sim.start())
+        return QByteArray("simulator did not start");
+    MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+    if (!krvtest::waitForStartup(w))
+        return QByteArray("no start-up answer");
+    auto *loaded = w.findChild<QCheckBox *>("checkBoxSeriesLoaded_2");
+    w.findChild<QPushButton *>("pushButtonGetSeries_2")->click();
+    if (!QTest::qWaitFor([&]() { return loaded->isChecked(); }, 20000) || !krvtest::settle(w))
+        return QByteArray("not loaded");
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("report.pdf"));
+    krvtest::acceptNextFileDialog(path);
+    w.findChild<QPushButton *>("pushButtonSerieReport")->click();
+    if (!QTest::qWaitFor([&]() { return QFile::exists(path); }, 20000))
+        return QByteArray("nothing saved");
+    return readAll(path);
 }
 
 } // namespace
@@ -160,6 +188,32 @@ private slots:
         QVERIFY(r.err.isEmpty());   // not a terminal: no progress line
     }
 
+    // The same report from the command as from the window, but for the time
+    // it was made; krv needs no display for it.
+    void seriesReportIsTheWindowsReport()
+    {
+        const QByteArray document = KrvSimulator::sampleSeriesDocument(12);
+        const QByteArray window = windowReport(document);
+        QVERIFY2(window.startsWith("%PDF"), window.left(200).constData());
+
+        QTemporaryDir dir;
+        const QString served = dir.filePath(QStringLiteral("served.jsn"));
+        QVERIFY(krvtest::writeFile(served, document));
+        clitest::SimProcess sim;
+        QVERIFY(sim.start({QStringLiteral("--series"), served, QStringLiteral("--serial"), QStringLiteral("KRV-0042"),
+                           QStringLiteral("--version"), QStringLiteral("0x2126")}));
+        clitest::Krv krv(sim.port());
+        const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
+        const clitest::KrvRun r = krv.run({QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("series"),
+                                           QStringLiteral("get"), QStringLiteral("--pdf"), pdf});
+        QVERIFY2(r.finished && r.status == 0, r.err.constData());
+        QVERIFY(r.err.isEmpty());
+        const QStringList fromKrv = pdftext::read(readAll(pdf)).text;
+        QCOMPARE(fromKrv.size(), 13);
+        QVERIFY(fromKrv.first().contains(QStringLiteral("KRV-0042")));
+        QCOMPARE(pdftext::withoutReportTime(fromKrv), pdftext::withoutReportTime(pdftext::read(window).text));
+    }
+
     // ---- the table of commands --------------------------------------------------
 
     void commands_data()
@@ -207,6 +261,9 @@ private slots:
                                                           << QString();
         QTest::newRow("series get, no series") << QStringList{} << QString() << host + a("series get --csv @/s.csv") << 1
                                                << QStringLiteral("Keine Serien verfügbar!") << QString();
+        QTest::newRow("series report into a missing folder") << sim << QString() << host + a("series get --pdf @/no/s.pdf")
+                                                             << 2 << QStringLiteral("konnte nicht geschrieben werden")
+                                                             << QString();
         QTest::newRow("series get without a file") << sim << QString() << host + a("series get") << 2
                                                    << QStringLiteral("--csv FILE") << QString();
         QTest::newRow("series delete") << sim << QString() << host + a("series delete --yes") << 0

@@ -282,7 +282,7 @@ private slots:
             QVERIFY2(QFile::exists(QDir(kDocsDir).filePath(picture)), qPrintable(picture));
             ++count;
         }
-        QCOMPARE(count, 5);
+        QCOMPARE(count, 6);
     }
 };
 

@@ -321,7 +321,7 @@ private slots:
         const QMetaObject *mo = w->metaObject();
         for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
             formSlots += mo->method(i).name().startsWith("on_") ? 1 : 0;
-        QCOMPARE(formSlots, 55);
+        QCOMPARE(formSlots, 56);
     }
 
     // Tab and Backtab leave the address field; neither lands in it as a
