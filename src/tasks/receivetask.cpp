@@ -37,6 +37,30 @@ QString pushedSeriesLogLine(PushServer::Saved saved, const QString &path, const 
     return QCoreApplication::translate("MainWindow", "%1 NICHT gespeichert: %2").arg(stamp, reason);
 }
 
+QString remoteFolderRefusal(const QString &folder)
+{
+    // Every pushed series must land somewhere: no folder, no remote mode.
+    if (!folder.isEmpty() && folder == defaultRemoteFolder())
+        QDir().mkpath(folder);
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && info.isDir() && info.isWritable())
+        return QString();
+    return QCoreApplication::translate("MainWindow", "Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString pushPortTakenText(quint16 port)
+{
+    return QCoreApplication::translate("MainWindow", "Fernzugang nicht möglich: Port %1 ist belegt.").arg(port);
+}
+
+QString announcedPcAddress(const QHostAddress &local)
+{
+    bool v4 = false;
+    const quint32 ip4 = local.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4).toString() : local.toString();
+}
+
 } // namespace krv
 
 ReceiveTask::ReceiveTask(DeviceLink *link, const QString &host, const QString &folder, quint16 pushPort,
@@ -56,23 +80,16 @@ quint16 ReceiveTask::listeningPort() const
 
 void ReceiveTask::start()
 {
-    // Every pushed series must land somewhere: no folder, no remote mode.
-    // The default folder is made on first use.
-    if (!m_folder.isEmpty() && m_folder == krv::defaultRemoteFolder())
-        QDir().mkpath(m_folder);
-    const QFileInfo folder(m_folder);
-    if (m_folder.isEmpty() || !folder.isDir() || !folder.isWritable()) {
-        finish(krv::TaskOutcome::BadInput,
-               QCoreApplication::translate("MainWindow", "Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.")
-                   .arg(QDir::toNativeSeparators(m_folder)));
+    const QString refused = krv::remoteFolderRefusal(m_folder);
+    if (!refused.isEmpty()) {
+        finish(krv::TaskOutcome::BadInput, refused);
         return;
     }
     m_push = new PushServer(this);
     m_push->setFolder(m_folder);
     m_push->setExportInfoSource([this]() { return m_exportInfo; });
     if (!m_push->start(m_port)) {
-        finish(krv::TaskOutcome::BadInput,
-               QCoreApplication::translate("MainWindow", "Fernzugang nicht möglich: Port %1 ist belegt.").arg(m_port));
+        finish(krv::TaskOutcome::BadInput, krv::pushPortTakenText(m_port));
         return;
     }
     connect(m_push, &PushServer::seriesReceived, this, &ReceiveTask::takeSeries, Qt::QueuedConnection);
@@ -120,11 +137,8 @@ void ReceiveTask::sendRemoteCommand()
     LinkOperation *op = m_link->exchange(m_host, hdr, QByteArray());
     QPointer<PushServer> push = m_push;
     op->setFrameBuilder([push](const QHostAddress &local, const QHostAddress &peer, ipheader_t &h, QByteArray &payload) {
-        bool v4 = false;
-        const quint32 ip4 = local.toIPv4Address(&v4);
-        const QString pcAddress = v4 ? QHostAddress(ip4).toString() : local.toString();
         char buffer[krv::kPayloadBufSize];
-        krv::buildRemoteRequest(pcAddress.toLatin1(), h, buffer);
+        krv::buildRemoteRequest(krv::announcedPcAddress(local).toLatin1(), h, buffer);
         payload = QByteArray(buffer);
         if (push)
             push->setInstrument(peer);

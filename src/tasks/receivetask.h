@@ -15,6 +15,14 @@
 namespace krv {
 // "hh:mm:ss gespeichert: FILE" or "hh:mm:ss NICHT gespeichert: REASON".
 QString pushedSeriesLogLine(PushServer::Saved saved, const QString &path, const QTime &when);
+// Why remote mode cannot start with this folder (none, missing or not
+// writable); empty when it can. The default folder is made on first use.
+QString remoteFolderRefusal(const QString &folder);
+// "Fernzugang nicht möglich: Port <port> ist belegt."
+QString pushPortTakenText(quint16 port);
+// The address this PC announces to the instrument: its own address on the
+// connection that carries the command.
+QString announcedPcAddress(const QHostAddress &local);
 }
 
 class ReceiveTask : public InstrumentTask
