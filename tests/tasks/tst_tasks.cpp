@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "configcheck.h"
 #include "configsave.h"
 #include "configtasks.h"
 #include "devicelink.h"
@@ -87,6 +88,55 @@ private slots:
         QFETCH(bool, stored);
         QCOMPARE(uploaded.size(), stored ? 1 : 0);
         QCOMPARE(rig.sim.receivedConfig(), stored ? task.sent() : QByteArray());
+    }
+
+    // The read-back ends the window's send and krv config put alike; how it
+    // ended decides the exit status, so an instrument gone silent must not
+    // pass for one that refused.
+    void readBackVerdict_data()
+    {
+        using D = DeviceLink;
+        const QByteArray sent = krv::rewriteConfig("{\"settings\":\"KRV2023\",\"pressP\":3900}").text;
+        const QString unchecked = QStringLiteral("Konfiguration gesendet, Prüfung nicht möglich: ");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QByteArray>("returned");
+        QTest::addColumn<krv::TaskOutcome>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("same") << sent << int(D::DownloadEnd::Complete) << int(D::Failure::None) << sent
+                              << krv::TaskOutcome::Done
+                              << QStringLiteral("Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.");
+        QTest::newRow("other pressure")
+            << sent << int(D::DownloadEnd::Complete) << int(D::Failure::None)
+            << krv::rewriteConfig("{\"settings\":\"KRV2023\",\"pressP\":4100}").text << krv::TaskOutcome::Refused
+            << QStringLiteral("Konfiguration gesendet, aber vask KRV meldet abweichende Werte: Pressdruck");
+        QTest::newRow("no configuration") << sent << int(D::DownloadEnd::Complete) << int(D::Failure::None)
+                                          << QByteArray("[1,2]") << krv::TaskOutcome::Refused
+                                          << unchecked + QStringLiteral("das Dokument ist keine Konfiguration.");
+        QTest::newRow("empty") << sent << int(D::DownloadEnd::Empty) << int(D::Failure::None) << QByteArray()
+                               << krv::TaskOutcome::Refused
+                               << unchecked + QStringLiteral("vask KRV liefert keine Konfiguration.");
+        QTest::newRow("busy") << sent << int(D::DownloadEnd::Failed) << int(D::Failure::Busy) << QByteArray()
+                              << krv::TaskOutcome::Refused
+                              << unchecked + QStringLiteral("die Konfiguration wird gerade geladen.");
+        QTest::newRow("silent") << sent << int(D::DownloadEnd::Failed) << int(D::Failure::NoReply) << QByteArray()
+                                << krv::TaskOutcome::Unreachable
+                                << unchecked + QStringLiteral("keine Verbindung zu 10.1.2.3.");
+    }
+    void readBackVerdict()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(int, end);
+        QFETCH(int, failure);
+        DeviceLink::Download d;
+        d.end = DeviceLink::DownloadEnd(end);
+        d.failure = DeviceLink::Failure(failure);
+        QFETCH(QByteArray, returned);
+        d.document = returned;
+        const krv::ConfigReadBack v = krv::configReadBack(d, sent, QStringLiteral("10.1.2.3"));
+        QTEST(v.outcome, "outcome");
+        QTEST(v.text, "text");
     }
 
     void configPutRefusesBeforeSending_data()
