@@ -116,23 +116,17 @@ void MainWindow::sendRemoteCommand()
     // carries the command, so it is on the network that reaches the
     // instrument. The instrument is the peer of that connection, and it may
     // push once it has answered; nobody pushes before that.
-    m_push->forgetInstrument();
     krv::setRequest(m_iphdr, krv::CMD_REMOTE, krv::DEV_INSTRUMENT, IP_VALUE_ON);
-    LinkOperation *op = m_link->exchange(m_ip_addr, m_iphdr, QByteArray());
-    m_remoteCommand = op;
-    op->setFrameBuilder([this](const QHostAddress &local, const QHostAddress &peer, ipheader_t &hdr,
-                               QByteArray &payload) {
-        const QString pcAddress = krv::announcedPcAddress(local);
+    LinkOperation *op = krv::requestRemoteMode(m_link, m_ip_addr, m_push,
+                                               [this](const QString &pcAddress, const ipheader_t &hdr,
+                                                      const QByteArray &payload) {
         ui->label_pcip->setText(pcAddress);
-        char buffer[krv::kPayloadBufSize];
-        krv::buildRemoteRequest(pcAddress.toLatin1(), hdr, buffer);
-        payload = QByteArray(buffer);
         // The header and its payload persist together: the next request that
         // sends the length field also sends the characters it announces.
         m_iphdr = hdr;
-        qstrncpy(m_payload, buffer, sizeof m_payload);
-        m_push->expectInstrument(peer);
+        qstrncpy(m_payload, payload.constData(), sizeof m_payload);
     });
+    m_remoteCommand = op;
     connect(op, &LinkOperation::finished, this, [this, op]() {
         if (m_remoteCommand == op)
             m_remoteCommand = nullptr;
@@ -152,7 +146,7 @@ void MainWindow::sendRemoteCommand()
         // push and remote mode is off again.
         QString text;
         if (!r.peer.isNull()) {
-            text = tr("Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.").arg(op->host());
+            text = krv::remoteUnansweredText(op->host());
         } else {
             // No connection: show the address the instrument would have been told.
             QString pcAddress;

@@ -61,6 +61,34 @@ QString announcedPcAddress(const QHostAddress &local)
     return v4 ? QHostAddress(ip4).toString() : local.toString();
 }
 
+LinkOperation *requestRemoteMode(DeviceLink *link, const QString &host, PushServer *push,
+                                 const RemoteFrameSeen &built)
+{
+    push->forgetInstrument();
+    ipheader_t hdr{};
+    setRequest(hdr, CMD_REMOTE, DEV_INSTRUMENT, IP_VALUE_ON);
+    LinkOperation *op = link->exchange(host, hdr, QByteArray());
+    QPointer<PushServer> server = push;
+    op->setFrameBuilder([server, built](const QHostAddress &local, const QHostAddress &peer, ipheader_t &h,
+                                        QByteArray &payload) {
+        const QString pcAddress = announcedPcAddress(local);
+        char buffer[kPayloadBufSize];
+        buildRemoteRequest(pcAddress.toLatin1(), h, buffer);
+        payload = QByteArray(buffer);
+        if (built)
+            built(pcAddress, h, payload);
+        if (server)
+            server->expectInstrument(peer);
+    });
+    return op;
+}
+
+QString remoteUnansweredText(const QString &host)
+{
+    return QCoreApplication::translate("MainWindow", "Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.")
+        .arg(host);
+}
+
 } // namespace krv
 
 ReceiveTask::ReceiveTask(DeviceLink *link, const QString &host, const QString &folder, quint16 pushPort,
@@ -129,31 +157,23 @@ void ReceiveTask::identified()
 
 void ReceiveTask::sendRemoteCommand()
 {
-    // The address announced is this PC's own address on the connection that
-    // carries the command; the instrument is the peer of that connection,
-    // and only it may push.
-    ipheader_t hdr{};
-    krv::setRequest(hdr, krv::CMD_REMOTE, krv::DEV_INSTRUMENT, IP_VALUE_ON);
-    LinkOperation *op = m_link->exchange(m_host, hdr, QByteArray());
-    QPointer<PushServer> push = m_push;
-    op->setFrameBuilder([push](const QHostAddress &local, const QHostAddress &peer, ipheader_t &h, QByteArray &payload) {
-        char buffer[krv::kPayloadBufSize];
-        krv::buildRemoteRequest(krv::announcedPcAddress(local).toLatin1(), h, buffer);
-        payload = QByteArray(buffer);
-        if (push)
-            push->setInstrument(peer);
-    });
+    LinkOperation *op = krv::requestRemoteMode(m_link, m_host, m_push);
     connect(op, &LinkOperation::finished, this, [this, op]() {
         const DeviceLink::Result &r = op->result();
         if (isFinished())
             return;
-        if (r.answered || !r.peer.isNull()) {
-            // The command went out; the reply says nothing we use.
+        if (r.answered) {
+            // The instrument knows this PC now and may push.
+            m_push->confirmInstrument();
             emit ready();
             return;
         }
+        // Unanswered, the instrument may not know this PC: nobody may push.
         m_push->stop();
-        finish(krv::outcomeOf(r.failure), krv::linkFailureText(r.failure, m_host));
+        if (!r.peer.isNull())
+            finish(krv::TaskOutcome::Unreachable, krv::remoteUnansweredText(m_host));
+        else
+            finish(krv::outcomeOf(r.failure), krv::linkFailureText(r.failure, m_host));
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "instrumenttask.h"
@@ -23,6 +24,15 @@ QString pushPortTakenText(quint16 port);
 // The address this PC announces to the instrument: its own address on the
 // connection that carries the command.
 QString announcedPcAddress(const QHostAddress &local);
+// Sends "remote mode on" (command 21) to host, announcing this PC's address.
+// The instrument is the peer of that connection: push expects it from then
+// on and lets it push once confirmInstrument() says it answered; nobody
+// pushes before. built(pcAddress, header, payload) sees the frame as sent.
+using RemoteFrameSeen = std::function<void(const QString &, const ipheader_t &, const QByteArray &)>;
+LinkOperation *requestRemoteMode(DeviceLink *link, const QString &host, PushServer *push,
+                                 const RemoteFrameSeen &built = nullptr);
+// "Fernzugang nicht eingeschaltet: vask KRV (<host>) hat nicht geantwortet."
+QString remoteUnansweredText(const QString &host);
 }
 
 class ReceiveTask : public InstrumentTask

@@ -2,6 +2,7 @@
 // instrument receives and stores, each outcome with its text, and the
 // tab's rewrite of a configuration that the upload sends.
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "configcheck.h"
@@ -10,6 +11,7 @@
 #include "devicelink.h"
 #include "infotask.h"
 #include "krvsimulator.h"
+#include "receivetask.h"
 #include "seriestasks.h"
 
 Q_DECLARE_METATYPE(krv::TaskOutcome)
@@ -137,6 +139,40 @@ private slots:
         const krv::ConfigReadBack v = krv::configReadBack(d, sent, QStringLiteral("10.1.2.3"));
         QTEST(v.outcome, "outcome");
         QTEST(v.text, "text");
+    }
+
+    // Remote mode is on only once the instrument has answered command 21:
+    // one that takes the command and closes may not know this PC, so
+    // receiving ends and nobody may push.
+    void receiveEndsWhenRemoteModeIsUnanswered_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<krv::TaskOutcome>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("closed unanswered")
+            << int(KrvSimulator::Fault::CloseWithoutReply) << krv::TaskOutcome::Unreachable
+            << QStringLiteral("Fernzugang nicht eingeschaltet: vask KRV (127.0.0.1) hat nicht geantwortet.");
+        QTest::newRow("answered") << int(KrvSimulator::Fault::None) << krv::TaskOutcome::Done
+                                  << QStringLiteral("Fernzugang beendet");
+    }
+    void receiveEndsWhenRemoteModeIsUnanswered()
+    {
+        QFETCH(int, fault);
+        Rig rig;
+        // Version and serial number first, then command 21.
+        rig.sim.setFault(KrvSimulator::Fault(fault), 0, 2, 1);
+        QVERIFY(rig.start());
+        QTemporaryDir folder;
+        ReceiveTask task(rig.link.get(), QStringLiteral("127.0.0.1"), folder.path(), 0);
+        QSignalSpy ready(&task, &ReceiveTask::ready);
+        QSignalSpy done(&task, &InstrumentTask::finished);
+        connect(&task, &ReceiveTask::ready, &task, &ReceiveTask::stop, Qt::QueuedConnection);
+        task.start();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(ready.size(), fault == int(KrvSimulator::Fault::None) ? 1 : 0);
+        QTEST(task.outcome(), "outcome");
+        QTEST(task.text(), "text");
+        QVERIFY(!task.server()->isListening());
     }
 
     void configPutRefusesBeforeSending_data()
