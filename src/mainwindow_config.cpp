@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "configdoc.h"
+#include "configtasks.h"
 
 namespace {
 
@@ -139,33 +140,7 @@ bool MainWindow::openJsonFile(eFileSource src)
     if (status == krv::ConfigStatus::Ok)
         status = krv::readConfig(root.get(), doc);
 
-    QString reason;
-    switch (status) {
-    case krv::ConfigStatus::Ok:
-        break;
-    case krv::ConfigStatus::TooLarge:
-        reason = tr("Konfiguration nicht geladen: das Dokument ist zu groß.");
-        break;
-    case krv::ConfigStatus::TooDeep:
-        reason = tr("Konfiguration nicht geladen: das Dokument ist zu tief verschachtelt.");
-        break;
-    case krv::ConfigStatus::NotJson:
-        reason = tr("Konfiguration nicht geladen: der Text ist kein gültiges JSON.");
-        break;
-    case krv::ConfigStatus::NoSettings:
-        reason = tr("Konfiguration nicht geladen: der Eintrag \"settings\" fehlt.");
-        break;
-    case krv::ConfigStatus::SettingsNotString:
-        reason = tr("Konfiguration nicht geladen: der Eintrag \"settings\" ist kein Text.");
-        break;
-    case krv::ConfigStatus::OtherVersion: {
-        QString tag = QString::fromUtf8(doc.version);
-        if (tag.size() > 40)
-            tag = tag.left(40) + QStringLiteral("...");
-        reason = tr("Konfigurationsversion \"%1\" wird nicht unterstützt.").arg(tag);
-        break;
-    }
-    }
+    const QString reason = krv::configRefusalText(status, doc);
     if (status != krv::ConfigStatus::Ok) {
         if (status == krv::ConfigStatus::NotJson || status == krv::ConfigStatus::TooLarge
             || status == krv::ConfigStatus::TooDeep)

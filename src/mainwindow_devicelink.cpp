@@ -17,7 +17,7 @@
 #include <cstring>
 
 #include "address.h"
-#include "configverify.h"
+#include "configcheck.h"
 #include "protocol.h"
 
 namespace {
@@ -177,14 +177,8 @@ void MainWindow::downloadFinished(LinkOperation *op)
             bar->setRange(0, 100);
             bar->setValue(0);
         }
-        QString text;
-        if (d.failure == DeviceLink::Failure::Cancelled)
-            text = tr("Übertragung abgebrochen: nichts übernommen.");
-        else if (d.failure == DeviceLink::Failure::TooLarge)
-            text = tr("Übertragung abgebrochen: das Dokument ist zu groß!");
-        else if (d.blocks > 0 || d.failure == DeviceLink::Failure::Stalled)
-            text = tr("Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.").arg(d.blocks);
-        else if (d.failure != DeviceLink::Failure::None)
+        const QString text = krv::transferAbortText(d);
+        if (text.isEmpty() && d.failure != DeviceLink::Failure::None)
             showLinkFailure(d.failure, op->host());
         if (!text.isEmpty()) {
             ui->label_status->setText(text);
@@ -234,17 +228,12 @@ void MainWindow::uploadFinished(LinkOperation *op)
         return;
     }
     m_uploadText.clear();
-    // Anything short of the instrument's answer to the closing frame is no
-    // success: the instrument stores the document only then.
-    const QString text = u.failure == DeviceLink::Failure::Cancelled
-                             ? tr("Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen.")
-                             : tr("Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.");
+    const QString text = krv::uploadRefusedText(u);
     m_pendingProgress.remove(ui->progressBarNet);
     ui->progressBarNet->setValue(0);
     ui->checkBoxSettingsSaved->setChecked(false);
     ui->label_status->setText(text);
-    if (u.framesAnswered == 0 && u.failure != DeviceLink::Failure::None
-        && u.failure != DeviceLink::Failure::Cancelled)
+    if (krv::uploadFailedOnLink(u))
         showLinkFailure(u.failure, op->host());
     else
         statusBar()->showMessage(text);
@@ -259,34 +248,10 @@ void MainWindow::verifyUpload(const QString &host, const QByteArray &sent)
     // The instrument has taken the document; reading it back from that
     // instrument shows whether it kept every value. The tab's fields are not
     // touched.
-    ipheader_t hdr{};
-    krv::setRequest(hdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
-    LinkOperation *op = m_link->download(host, hdr, QByteArray());
+    LinkOperation *op = krv::downloadConfig(m_link, host);
     m_uploadCheck = op;
     connect(op, &LinkOperation::finished, this, [this, op, sent]() {
-        const DeviceLink::Download &d = op->downloadResult();
-        QString text;
-        if (d.end == DeviceLink::DownloadEnd::Complete) {
-            QString error;
-            QStringList differing = krv::configDifferences(sent, d.document, &error);
-            for (QString &caption : differing)
-                caption = tr(caption.toUtf8().constData());
-            if (!error.isEmpty())
-                text = tr("Konfiguration gesendet, Prüfung nicht möglich: ")
-                       + tr("das Dokument ist keine Konfiguration.");
-            else if (differing.isEmpty())
-                text = tr("Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.");
-            else
-                text = tr("Konfiguration gesendet, aber vask KRV meldet abweichende Werte: ")
-                       + krv::joinDifferences(differing);
-        } else {
-            const QString reason = d.failure == DeviceLink::Failure::Busy
-                                       ? tr("die Konfiguration wird gerade geladen.")
-                                   : d.end == DeviceLink::DownloadEnd::Empty
-                                       ? tr("vask KRV liefert keine Konfiguration.")
-                                       : tr("keine Verbindung zu %1.").arg(op->host());
-            text = tr("Konfiguration gesendet, Prüfung nicht möglich: ") + reason;
-        }
+        const QString text = krv::configReadBack(op->downloadResult(), sent, op->host()).text;
         statusBar()->showMessage(text);
         ui->plainTextConfig->setPlainText(text);
     });
@@ -402,22 +367,16 @@ void MainWindow::readTcpData()
 
 void MainWindow::showLinkFailure(DeviceLink::Failure reason, const QString &host)
 {
-    if (reason == DeviceLink::Failure::BadAddress) {
-        statusBar()->showMessage(tr("Ungültige Adresse: %1").arg(host));
-        return;
-    }
-    if (reason == DeviceLink::Failure::TooLarge) {
-        const QString text = tr("Übertragung abgebrochen: das Dokument ist zu groß!");
+    // A failed exchange, never a cancelled one: that shows nothing.
+    const QString text = krv::linkFailureText(reason, host);
+    if (reason == DeviceLink::Failure::TooLarge)
         ui->label_status->setText(text);
-        statusBar()->showMessage(text);
-        return;
-    }
-    statusBar()->showMessage(noConnectionText(host));
+    statusBar()->showMessage(text);
 }
 
 QString MainWindow::noConnectionText(const QString &host) const
 {
-    return tr("IP ") + host + tr(" keine Verbindung, prüfe IP Adresse!");
+    return krv::noConnectionText(host);
 }
 
 void MainWindow::paceProgress(QProgressBar *bar, int value)
@@ -544,7 +503,7 @@ void MainWindow::on_pushButtonConnect_clicked()
 
 void MainWindow::refuseWhileBusy(const QString &what)
 {
-    statusBar()->showMessage(tr("%1 läuft noch: bitte warten, bis es beendet ist.").arg(what));
+    statusBar()->showMessage(krv::stillRunningText(what));
 }
 
 void MainWindow::on_pushButtonGetSettings_2_clicked()

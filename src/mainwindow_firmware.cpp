@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "firmwaretask.h"
+
 namespace {
 // The update's bar, empty and counting percent plus one for the first step.
 void clearUpdateBar(QProgressBar *bar)
@@ -89,26 +91,18 @@ bool MainWindow::openBinFile()
         qDebug() << "Could not open bin file for size > 2MB";
         return false;
     }
-    if (all.size() < krv::kImageHeaderSize) {
-        const QString text = tr("Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.").arg(all.size());
-        qDebug() << "bin file shorter than its header:" << all.size();
-        ui->label_status->setText(text);
-        statusBar()->showMessage(text);
+    const QString refused = krv::imageRefusalText(all, QString::fromUtf8(m_fileName));
+    if (!refused.isEmpty()) {
+        qDebug() << "bin file refused:" << all.size() << "bytes";
+        ui->label_status->setText(refused);
+        statusBar()->showMessage(refused);
         return false;
     }
     m_header = krv::decodeImageHeader(all.left(krv::kImageHeaderSize));
-    quint32 sum = 0;
-    const krv::ImageCheck check = krv::checkImage(all, &sum);
-    qDebug() << "crc" << sum << "hdr " << m_header.crc;
-    if (check == krv::ImageCheck::Ok) {
-        m_binFingerprint = krv::fingerprint(all);
-        statusBar()->showMessage(tr("Firmware von") + QString::fromUtf8(m_fileName));
-        ui->label_status->setText(tr("Firmware File ok."));
-        return true;
-    }
-    ui->label_status->setText(tr("Kein Firmware File gefunden"));
-    statusBar()->showMessage(tr("Kein Firmware File gefunden"));
-    return false;
+    m_binFingerprint = krv::fingerprint(all);
+    statusBar()->showMessage(tr("Firmware von") + QString::fromUtf8(m_fileName));
+    ui->label_status->setText(tr("Firmware File ok."));
+    return true;
 }
 
 bool MainWindow::openFirmwareImage()
@@ -199,10 +193,7 @@ void MainWindow::setupFirmwareUpdate()
     connect(m_firmware, &FirmwareUpdate::imageComplete, this, [this](int image) {
         if (image == 3)   // the instrument restarts now: nothing left to cancel
             showCancelOffered(ui->pushButtonUpdate, false);
-        if (image == 3)
-            ui->label_status->setText(tr("Update komplett, KRV wird geflasht und neu gestartet. Bitte warten..."));
-        else
-            ui->label_status->setText(withNumbers(tr("File Übertragung %d komplett"), {image}));
+        ui->label_status->setText(krv::imageCompleteText(image));
         ui->progressBarNet->setMaximum(100);
         ui->progressBarNet->setValue(100);
     });
@@ -306,36 +297,9 @@ void MainWindow::timerUpdate()
 void MainWindow::showFirmwareFailure(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
                                      const QString &message)
 {
-    QString text;
-    bool keepBar = false;
-    switch (failure) {
-    case FirmwareUpdate::Failure::CannotRead:
-        text = tr("Firmware File %1 kann nicht gelesen werden.").arg(name);
-        break;
-    case FirmwareUpdate::Failure::Changed:
-        text = tr("Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.").arg(name);
-        break;
-    case FirmwareUpdate::Failure::NoAddress:
-        text = tr("Adresse %1 nicht gefunden: Update nicht gestartet.").arg(m_ip_addr);
-        break;
-    case FirmwareUpdate::Failure::ServerError:
-        // The instrument may now hold images of two versions.
-        text = tr("Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte und neue Images "
-                  "gemischt enthalten, bitte Update wiederholen.")
-                   .arg(image)
-                   .arg(name, QStringLiteral("%1 %2").arg(code).arg(message).trimmed());
-        keepBar = true;
-        break;
-    case FirmwareUpdate::Failure::Cancelled:
-        text = tr("Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue Images gemischt enthalten, "
-                  "bitte Update wiederholen.")
-                   .arg(image);
-        break;
-    case FirmwareUpdate::Failure::TimedOut:
-    default:
-        text = tr("Fehler bei Übertragung, bitte wiederholen.");
-        break;
-    }
+    const QString text = krv::firmwareFailureVerdict(failure, image, name, code, message, m_ip_addr).text;
+    // A refusal by the instrument keeps the bar where the image stopped.
+    const bool keepBar = failure == FirmwareUpdate::Failure::ServerError;
     if (!keepBar) {
         clearUpdateBar(ui->progressBarNet);
     }
@@ -349,16 +313,5 @@ void MainWindow::showRestartVerdict(FirmwareUpdate::Verdict verdict, int reporte
         m_fwVersion = krv::versionText(reported);
         ui->labelVersionKRV->setText(tr("Version: ") + m_fwVersion);
     }
-    switch (verdict) {
-    case FirmwareUpdate::Verdict::Succeeded:
-        ui->label_status->setText(tr("Update erfolgreich: vask KRV meldet Version %1.").arg(krv::versionText(reported)));
-        break;
-    case FirmwareUpdate::Verdict::WrongVersion:
-        ui->label_status->setText(tr("Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.")
-                                      .arg(krv::versionText(reported), krv::versionText(expected)));
-        break;
-    case FirmwareUpdate::Verdict::NoAnswer:
-        ui->label_status->setText(tr("Update unklar: vask KRV meldet sich nach dem Neustart nicht."));
-        break;
-    }
+    ui->label_status->setText(krv::restartVerdict(verdict, reported, expected).text);
 }

@@ -23,6 +23,7 @@
 #include "preferences.h"
 #include "protocol.h"
 #include "pushreceiver.h"
+#include "receivetask.h"
 #include "seriesexport.h"
 
 namespace {
@@ -87,23 +88,17 @@ void MainWindow::on_pushButtonSetRemote_clicked()
         return;
     }
 
-    // Every pushed series must land somewhere: no folder, no remote mode.
-    // The default folder is made on first use.
-    if (!put_filePath.isEmpty() && put_filePath == krv::defaultRemoteFolder())
-        QDir().mkpath(put_filePath);
-    const QFileInfo folder(put_filePath);
-    if (put_filePath.isEmpty() || !folder.isDir() || !folder.isWritable()) {
+    const QString refused = krv::remoteFolderRefusal(put_filePath);
+    if (!refused.isEmpty()) {
         m_remote = false;
-        const QString text = tr("Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.")
-                                 .arg(QDir::toNativeSeparators(put_filePath));
-        appendLogLine(ui->textEdit, text);
-        statusBar()->showMessage(text);
+        appendLogLine(ui->textEdit, refused);
+        statusBar()->showMessage(refused);
         return;
     }
     m_push->setFolder(put_filePath);
     if (!m_push->start(quint16(m_echoServerport))) {
         m_remote = false;
-        const QString text = tr("Fernzugang nicht möglich: Port %1 ist belegt.").arg(m_echoServerport);
+        const QString text = krv::pushPortTakenText(quint16(m_echoServerport));
         appendLogLine(ui->textEdit, text);
         statusBar()->showMessage(text);
         return;
@@ -121,25 +116,17 @@ void MainWindow::sendRemoteCommand()
     // carries the command, so it is on the network that reaches the
     // instrument. The instrument is the peer of that connection, and it may
     // push once it has answered; nobody pushes before that.
-    m_push->forgetInstrument();
     krv::setRequest(m_iphdr, krv::CMD_REMOTE, krv::DEV_INSTRUMENT, IP_VALUE_ON);
-    LinkOperation *op = m_link->exchange(m_ip_addr, m_iphdr, QByteArray());
-    m_remoteCommand = op;
-    op->setFrameBuilder([this](const QHostAddress &local, const QHostAddress &peer, ipheader_t &hdr,
-                               QByteArray &payload) {
-        bool v4 = false;
-        const quint32 ip4 = local.toIPv4Address(&v4);
-        const QString pcAddress = v4 ? QHostAddress(ip4).toString() : local.toString();
+    LinkOperation *op = krv::requestRemoteMode(m_link, m_ip_addr, m_push,
+                                               [this](const QString &pcAddress, const ipheader_t &hdr,
+                                                      const QByteArray &payload) {
         ui->label_pcip->setText(pcAddress);
-        char buffer[krv::kPayloadBufSize];
-        krv::buildRemoteRequest(pcAddress.toLatin1(), hdr, buffer);
-        payload = QByteArray(buffer);
         // The header and its payload persist together: the next request that
         // sends the length field also sends the characters it announces.
         m_iphdr = hdr;
-        qstrncpy(m_payload, buffer, sizeof m_payload);
-        m_push->expectInstrument(peer);
+        qstrncpy(m_payload, payload.constData(), sizeof m_payload);
     });
+    m_remoteCommand = op;
     connect(op, &LinkOperation::finished, this, [this, op]() {
         if (m_remoteCommand == op)
             m_remoteCommand = nullptr;
@@ -159,7 +146,7 @@ void MainWindow::sendRemoteCommand()
         // push and remote mode is off again.
         QString text;
         if (!r.peer.isNull()) {
-            text = tr("Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.").arg(op->host());
+            text = krv::remoteUnansweredText(op->host());
         } else {
             // No connection: show the address the instrument would have been told.
             QString pcAddress;
@@ -234,27 +221,13 @@ void MainWindow::takePushedSeries(const QByteArray &file, PushServer::Saved save
             told = true;
         }
     }
-    const QString stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    const QString line = krv::pushedSeriesLogLine(saved, path, QTime::currentTime());
+    appendLogLine(ui->textEdit, line);
     if (saved == PushServer::Saved::Written) {
-        appendLogLine(ui->textEdit, tr("%1 gespeichert: %2").arg(stamp, QFileInfo(path).fileName()));
         if (!told && QApplication::activeModalWidget())
             statusBar()->showMessage(tr("Neue Serie von vask KRV empfangen: siehe Tab Serie."));
         return;
     }
-    QString reason;
-    switch (saved) {
-    case PushServer::Saved::Unreadable:
-        reason = tr("Serie nicht lesbar: keine Datei geschrieben!");
-        break;
-    case PushServer::Saved::NoFolder:
-        reason = tr("Kein Remote Verzeichnis gewählt: Serie angezeigt, aber nicht gespeichert!");
-        break;
-    default:
-        reason = tr("Serie konnte nicht in %1 gespeichert werden!").arg(QDir::toNativeSeparators(QFileInfo(path).path()));
-        break;
-    }
-    const QString line = tr("%1 NICHT gespeichert: %2").arg(stamp, reason);
-    appendLogLine(ui->textEdit, line);
     // Stays until the next series is saved.
     statusBar()->showMessage(line);
 }

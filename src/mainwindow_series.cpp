@@ -17,6 +17,7 @@
 #include "seriesexport.h"
 #include "seriesreport.h"
 #include "pushreceiver.h"
+#include "seriestasks.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ const char *const kDeleteButtonLoaded = "background-color: rgb(237, 51, 59); col
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     return krv::writeFileWhole(path, bytes);
-}
-
-QString writeNew(const QString &path, const QByteArray &bytes)
-{
-    return krv::writeFileNew(path, bytes);
 }
 
 } // namespace
@@ -207,13 +203,8 @@ void MainWindow::on_pushButtonClearSeries_2_clicked()
         m_seriesDelete = op;
         connect(op, &LinkOperation::finished, this, [this, op]() {
             const DeviceLink::Result &r = op->result();
-            // The loaded copy stays: it may not have been saved yet.
-            if (r.answered && r.reply.cmd == krv::CMD_DELETE_SERIES)
-                statusBar()->showMessage(tr("Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie."));
-            else if (r.answered)
-                statusBar()->showMessage(tr("Serien auf vask KRV nicht gelöscht: unerwartete Antwort."));
-            else if (r.failure != DeviceLink::Failure::Cancelled)
-                statusBar()->showMessage(tr("Serien auf vask KRV nicht gelöscht: ") + noConnectionText(op->host()));
+            if (r.answered || r.failure != DeviceLink::Failure::Cancelled)
+                statusBar()->showMessage(krv::seriesDeleteVerdict(r, op->host()).text);
         });
     } else if (box.clickedButton() == no) {
         qDebug() << "Serien nicht löschen.";
@@ -282,15 +273,7 @@ bool MainWindow::parseSeries(eFileSource src)
     const krv::SeriesReadResult r = krv::readSeriesDocument(m_jsonFile.constData(), m_series);
     if (r.status != krv::SeriesDocStatus::Accepted) {
         // Nothing of the block, the units or the tab has changed.
-        QString why;
-        if (r.status == krv::SeriesDocStatus::NotJson)
-            why = tr("Fehler beim Einlesen der Daten!");
-        else if (r.status == krv::SeriesDocStatus::NoKind)
-            why = tr("Keine Seriendatei: der Eintrag \"series\" fehlt!");
-        else if (r.status == krv::SeriesDocStatus::TooLarge)
-            why = tr("Serien nicht geladen: das Dokument ist zu groß.");
-        else
-            why = tr("Serienversion \"%1\" wird nicht unterstützt!").arg(QString::fromUtf8(r.kind));
+        const QString why = krv::seriesRefusalText(r);
         qDebug().noquote() << "JSN: series not loaded:" << why;
         statusBar()->showMessage(source.isEmpty() ? why : why + QLatin1Char(' ') + source);
         ui->plainTextSerieFile->setPlainText(source.isEmpty() ? why : source + QLatin1Char('\n') + why);
@@ -308,13 +291,9 @@ bool MainWindow::parseSeries(eFileSource src)
         on_spinBoxSerie_valueChanged(1);
     refreshSeriesCharts();
 
-    QString status = src == SOURCE_NET ? tr("Serien über Netzwerk geladen: %1").arg(r.stored) : tr("Serien von") + source;
-    if (r.dropped > 0) {
+    if (r.dropped > 0)
         qDebug() << "JSN: series dropped" << r.dropped;
-        status += QStringLiteral(" - ")
-                + tr("%1 weitere Serien nicht geladen, Platz für %2 Serien").arg(r.dropped).arg(kMaxSeries);
-    }
-    statusBar()->showMessage(status);
+    statusBar()->showMessage(krv::seriesStatusText(r, src == SOURCE_NET, source));
     ui->checkBoxSeriesLoaded_2->setChecked(true);
     showSeriesButtons();
     if (ui->pushButtonClearSeries_2->styleSheet() != QLatin1String(kDeleteButtonLoaded))  // re-polishing costs
@@ -392,18 +371,10 @@ bool MainWindow::serieWriteTxtFile()
         return false;
     }
     const int r = std::min<int>(m_series.nbSeries, kMaxSeries) - 1;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString path = krv::serieTxtPath(put_filePath, m_series.serie[r], now);
-    qDebug().noquote() << "TXT: Write :" << path;
-
-    const krv::SeriesExportInfo info = seriesExportInfo();
-    const QString written = writeNew(path, krv::serieTxt(m_series.serie[r], info, now));
-    if (written.isEmpty()) {
-        qDebug().noquote() << "TXT: ERR: file failed" << path;
+    QString path;
+    if (PushServer::writeSerieTxt(put_filePath, m_series.serie[r], seriesExportInfo(), &path).isEmpty()) {
         statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (written != path)
-        qDebug().noquote() << "TXT: name taken, written as" << written;
     return true;
 }

@@ -381,16 +381,29 @@ void PushServer::writeSeries(const QByteArray &document, Saved &saved, QString &
     }
     krv::SeriesExportInfo info = m_infoSource ? m_infoSource() : krv::SeriesExportInfo();
     r.units.applyTo(info.unitE, info.unitT, info.unitP);
-    sSerie &rec = block->serie[r.lastRecord];
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString wanted = krv::serieTxtPath(m_folder, rec, now);
-    path = krv::writeFileNew(wanted, krv::serieTxt(rec, info, now));
+    QString wanted;
+    path = writeSerieTxt(m_folder, block->serie[r.lastRecord], info, &wanted);
     if (path.isEmpty()) {
-        qDebug().noquote() << "TXT: ERR: file failed" << wanted;
         path = wanted;
         saved = Saved::WriteFailed;
         return;
     }
-    qDebug().noquote() << "TXT: written" << path;
     saved = Saved::Written;
+}
+
+QString PushServer::writeSerieTxt(const QString &folder, const sSerie &rec, const krv::SeriesExportInfo &info,
+                                  QString *wanted)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString path = krv::serieTxtPath(folder, rec, now);
+    if (wanted)
+        *wanted = path;
+    const QString written = krv::writeFileNew(path, krv::serieTxt(rec, info, now));
+    if (written.isEmpty())
+        qDebug().noquote() << "TXT: ERR: file failed" << path;
+    else if (written != path)
+        qDebug().noquote() << "TXT: name taken, written as" << written;
+    else
+        qDebug().noquote() << "TXT: written" << written;
+    return written;
 }

@@ -46,6 +46,12 @@ public:
     explicit PushServer(QObject *parent = nullptr);
     ~PushServer() override;
 
+    // Writes one series as a new TXT file in folder, named by the series and
+    // now, never over an existing file. Returns the path written, or empty
+    // with *wanted the path that could not be written.
+    static QString writeSerieTxt(const QString &folder, const sSerie &rec, const krv::SeriesExportInfo &info,
+                                 QString *wanted = nullptr);
+
     // Listens on port (any address). False when the port cannot be had.
     bool start(quint16 port);
     // Says "off" to a connected instrument, lets every connection go and

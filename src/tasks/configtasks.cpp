@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "configcheck.h"
 #include "configsave.h"
-#include "configverify.h"
 #include "protocol.h"
 
 namespace krv {
@@ -37,29 +37,6 @@ QString configRefusalText(ConfigStatus status, const ConfigDoc &doc)
 }
 
 } // namespace krv
-
-namespace {
-
-// Why a download ended without a document, in the window's words.
-QString downloadFailureText(const DeviceLink::Download &d, const QString &host)
-{
-    if (d.failure == DeviceLink::Failure::Cancelled)
-        return QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: nichts übernommen.");
-    if (d.failure == DeviceLink::Failure::TooLarge)
-        return QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: das Dokument ist zu groß!");
-    if (d.blocks > 0 || d.failure == DeviceLink::Failure::Stalled)
-        return QCoreApplication::translate("MainWindow", "Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.")
-            .arg(d.blocks);
-    return krv::linkFailureText(d.failure, host);
-}
-
-krv::TaskOutcome downloadFailureOutcome(const DeviceLink::Download &d)
-{
-    // A transfer cut after some blocks is an instrument that went silent.
-    return krv::outcomeOf(d.failure);
-}
-
-} // namespace
 
 // ---- fetching -------------------------------------------------------------
 
@@ -102,7 +79,7 @@ void ConfigGetTask::downloaded()
         finish(krv::TaskOutcome::Refused, QCoreApplication::translate("MainWindow", "vask KRV liefert keine Konfiguration."));
         return;
     case DeviceLink::DownloadEnd::Failed:
-        finish(downloadFailureOutcome(d), downloadFailureText(d, m_host));
+        finish(krv::outcomeOf(d.failure), krv::downloadFailureText(d, m_host));
         return;
     }
 }
@@ -125,8 +102,7 @@ void ConfigPutTask::start()
     }
     if (m_link->uploadRunning() || !m_link->prepareUpload(r.text)) {
         finish(krv::TaskOutcome::Refused,
-               QCoreApplication::translate("MainWindow", "%1 läuft noch: bitte warten, bis es beendet ist.")
-                   .arg(QCoreApplication::translate("MainWindow", "Das Senden der Konfiguration")));
+               krv::stillRunningText(QCoreApplication::translate("MainWindow", "Das Senden der Konfiguration")));
         return;
     }
     m_sent = r.text;
@@ -163,61 +139,24 @@ void ConfigPutTask::uploadDone(LinkOperation *op)
         readBack();
         return;
     }
-    // Anything short of the instrument's answer to the closing frame is no
-    // success: the instrument stores the document only then.
-    if (u.framesAnswered == 0 && u.failure != DeviceLink::Failure::None
-        && u.failure != DeviceLink::Failure::Cancelled && u.failure != DeviceLink::Failure::Busy) {
+    if (krv::uploadFailedOnLink(u))
         finish(krv::outcomeOf(u.failure), krv::linkFailureText(u.failure, m_host));
-        return;
-    }
-    const QString text = u.failure == DeviceLink::Failure::Cancelled
-        ? QCoreApplication::translate("MainWindow", "Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen.")
-        : QCoreApplication::translate("MainWindow",
-                                      "Konfiguration nicht gesendet: vask KRV hat die Übertragung nicht bestätigt.");
-    finish(krv::TaskOutcome::Refused, text);
+    else
+        finish(krv::TaskOutcome::Refused, krv::uploadRefusedText(u));
 }
 
 void ConfigPutTask::readBack()
 {
     // The instrument has taken the document; reading it back from that
     // instrument shows whether it kept every value.
-    ipheader_t hdr{};
-    krv::setRequest(hdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
-    m_op = m_link->download(m_host, hdr, QByteArray());
+    m_op = krv::downloadConfig(m_link, m_host);
     LinkOperation *op = m_op;
     connect(op, &LinkOperation::finished, this, [this, op]() { compared(op); });
 }
 
 void ConfigPutTask::compared(LinkOperation *op)
 {
-    const DeviceLink::Download &d = op->downloadResult();
-    const QString unchecked = QCoreApplication::translate("MainWindow", "Konfiguration gesendet, Prüfung nicht möglich: ");
-    if (d.end != DeviceLink::DownloadEnd::Complete) {
-        if (d.failure == DeviceLink::Failure::Busy)
-            finish(krv::TaskOutcome::Refused,
-                   unchecked + QCoreApplication::translate("MainWindow", "die Konfiguration wird gerade geladen."));
-        else if (d.end == DeviceLink::DownloadEnd::Empty)
-            finish(krv::TaskOutcome::Refused,
-                   unchecked + QCoreApplication::translate("MainWindow", "vask KRV liefert keine Konfiguration."));
-        else
-            finish(krv::TaskOutcome::Unreachable,
-                   unchecked + QCoreApplication::translate("MainWindow", "keine Verbindung zu %1.").arg(m_host));
-        return;
-    }
-    QString error;
-    QStringList differing = krv::configDifferences(m_sent, d.document, &error);
-    for (QString &caption : differing)
-        caption = QCoreApplication::translate("MainWindow", caption.toUtf8().constData());
-    m_differences = differing;
-    if (!error.isEmpty())
-        finish(krv::TaskOutcome::Refused,
-               unchecked + QCoreApplication::translate("MainWindow", "das Dokument ist keine Konfiguration."));
-    else if (differing.isEmpty())
-        finish(krv::TaskOutcome::Done,
-               QCoreApplication::translate("MainWindow",
-                                           "Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen."));
-    else
-        finish(krv::TaskOutcome::Refused,
-               QCoreApplication::translate("MainWindow", "Konfiguration gesendet, aber vask KRV meldet abweichende Werte: ")
-                   + krv::joinDifferences(differing));
+    const krv::ConfigReadBack v = krv::configReadBack(op->downloadResult(), m_sent, m_host);
+    m_differences = v.differences;
+    finish(v.outcome, v.text);
 }

@@ -24,19 +24,9 @@ ImageFileCheck checkImageFile(const QString &path)
         c.text = QCoreApplication::translate("MainWindow", "Firmware File %1 kann nicht gelesen werden.").arg(path);
         return c;
     }
-    if (all.size() > kMaxImageSize) {
-        c.text = QCoreApplication::translate("krv", "Firmware File %1 ist größer als 2 MB.").arg(path);
+    c.text = imageRefusalText(all, path);
+    if (!c.text.isEmpty())
         return c;
-    }
-    if (all.size() < kImageHeaderSize) {
-        c.text = QCoreApplication::translate("MainWindow", "Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.")
-                     .arg(all.size());
-        return c;
-    }
-    if (checkImage(all) != ImageCheck::Ok) {
-        c.text = QCoreApplication::translate("MainWindow", "Kein Firmware File gefunden");
-        return c;
-    }
     c.slot = imageSlotForPath(path);
     if (c.slot == IMAGE_NONE) {
         c.text = QCoreApplication::translate("krv", "%1: der Name nennt keines der Images fw1, fw2, lvg.").arg(baseName);
@@ -48,6 +38,80 @@ ImageFileCheck checkImageFile(const QString &path)
     c.image.fingerprint = fingerprint(all);
     c.image.version = versionFromBaseName(baseName);
     return c;
+}
+
+QString imageRefusalText(const QByteArray &bytes, const QString &path)
+{
+    if (bytes.size() > kMaxImageSize)
+        return QCoreApplication::translate("krv", "Firmware File %1 ist größer als 2 MB.").arg(path);
+    if (bytes.size() < kImageHeaderSize)
+        return QCoreApplication::translate("MainWindow", "Firmware File zu kurz: %1 Bytes, der Kopf allein hat 20.")
+            .arg(bytes.size());
+    if (checkImage(bytes) != ImageCheck::Ok)
+        return QCoreApplication::translate("MainWindow", "Kein Firmware File gefunden");
+    return QString();
+}
+
+QString imageCompleteText(int image)
+{
+    if (image == 3)
+        return QCoreApplication::translate("MainWindow",
+                                           "Update komplett, KRV wird geflasht und neu gestartet. Bitte warten...");
+    return QCoreApplication::translate("MainWindow", "File Übertragung %d komplett")
+        .replace(QLatin1String("%d"), QString::number(image));
+}
+
+Verdict firmwareFailureVerdict(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
+                               const QString &message, const QString &host)
+{
+    switch (failure) {
+    case FirmwareUpdate::Failure::CannotRead:
+        return {TaskOutcome::BadInput,
+                QCoreApplication::translate("MainWindow", "Firmware File %1 kann nicht gelesen werden.").arg(name)};
+    case FirmwareUpdate::Failure::Changed:
+        return {TaskOutcome::BadInput,
+                QCoreApplication::translate("MainWindow",
+                                            "Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.")
+                    .arg(name)};
+    case FirmwareUpdate::Failure::NoAddress:
+        return {TaskOutcome::Unreachable,
+                QCoreApplication::translate("MainWindow", "Adresse %1 nicht gefunden: Update nicht gestartet.").arg(host)};
+    case FirmwareUpdate::Failure::ServerError:
+        // The instrument may now hold images of two versions.
+        return {TaskOutcome::Refused,
+                QCoreApplication::translate("MainWindow",
+                                            "Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte "
+                                            "und neue Images gemischt enthalten, bitte Update wiederholen.")
+                    .arg(image)
+                    .arg(name, QStringLiteral("%1 %2").arg(code).arg(message).trimmed())};
+    case FirmwareUpdate::Failure::Cancelled:
+        return {TaskOutcome::Refused,
+                QCoreApplication::translate("MainWindow",
+                                            "Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue "
+                                            "Images gemischt enthalten, bitte Update wiederholen.")
+                    .arg(image)};
+    case FirmwareUpdate::Failure::TimedOut:
+    default:
+        return {TaskOutcome::Unreachable,
+                QCoreApplication::translate("MainWindow", "Fehler bei Übertragung, bitte wiederholen.")};
+    }
+}
+
+Verdict restartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expected)
+{
+    switch (verdict) {
+    case FirmwareUpdate::Verdict::Succeeded:
+        return {TaskOutcome::Done, QCoreApplication::translate("MainWindow", "Update erfolgreich: vask KRV meldet Version %1.")
+                                       .arg(versionText(reported))};
+    case FirmwareUpdate::Verdict::WrongVersion:
+        return {TaskOutcome::Refused,
+                QCoreApplication::translate("MainWindow", "Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.")
+                    .arg(versionText(reported), versionText(expected))};
+    case FirmwareUpdate::Verdict::NoAnswer:
+        break;
+    }
+    return {TaskOutcome::Unreachable,
+            QCoreApplication::translate("MainWindow", "Update unklar: vask KRV meldet sich nach dem Neustart nicht.")};
 }
 
 } // namespace krv
@@ -81,14 +145,8 @@ void FirmwareTask::start()
         emit imageProgress(image, percent);
         emit progress(((image - 1) * 100 + percent) / 3);
     });
-    connect(m_update, &FirmwareUpdate::imageComplete, this, [this](int image) {
-        if (image == 3)
-            emit statusText(QCoreApplication::translate(
-                "MainWindow", "Update komplett, KRV wird geflasht und neu gestartet. Bitte warten..."));
-        else
-            emit statusText(QCoreApplication::translate("MainWindow", "File Übertragung %d komplett")
-                                .replace(QLatin1String("%d"), QString::number(image)));
-    });
+    connect(m_update, &FirmwareUpdate::imageComplete, this,
+            [this](int image) { emit statusText(krv::imageCompleteText(image)); });
     connect(m_update, &FirmwareUpdate::failed, this, &FirmwareTask::failed);
     connect(m_update, &FirmwareUpdate::restartVerdict, this, &FirmwareTask::verdict);
     m_update->press(m_set, m_host);
@@ -103,61 +161,12 @@ void FirmwareTask::cancel()
 void FirmwareTask::failed(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
                           const QString &message)
 {
-    switch (failure) {
-    case FirmwareUpdate::Failure::CannotRead:
-        finish(krv::TaskOutcome::BadInput,
-               QCoreApplication::translate("MainWindow", "Firmware File %1 kann nicht gelesen werden.").arg(name));
-        break;
-    case FirmwareUpdate::Failure::Changed:
-        finish(krv::TaskOutcome::BadInput,
-               QCoreApplication::translate("MainWindow",
-                                           "Firmware File %1 wurde seit der Prüfung geändert, bitte neu laden.")
-                   .arg(name));
-        break;
-    case FirmwareUpdate::Failure::NoAddress:
-        finish(krv::TaskOutcome::Unreachable,
-               QCoreApplication::translate("MainWindow", "Adresse %1 nicht gefunden: Update nicht gestartet.").arg(m_host));
-        break;
-    case FirmwareUpdate::Failure::ServerError:
-        // The instrument may now hold images of two versions.
-        finish(krv::TaskOutcome::Refused,
-               QCoreApplication::translate("MainWindow",
-                                           "Fehler bei Image %1 (%2): vask KRV meldet %3. Das Gerät kann jetzt alte "
-                                           "und neue Images gemischt enthalten, bitte Update wiederholen.")
-                   .arg(image)
-                   .arg(name, QStringLiteral("%1 %2").arg(code).arg(message).trimmed()));
-        break;
-    case FirmwareUpdate::Failure::Cancelled:
-        finish(krv::TaskOutcome::Refused,
-               QCoreApplication::translate("MainWindow",
-                                           "Update abgebrochen bei Image %1. Das Gerät kann jetzt alte und neue "
-                                           "Images gemischt enthalten, bitte Update wiederholen.")
-                   .arg(image));
-        break;
-    case FirmwareUpdate::Failure::TimedOut:
-    default:
-        finish(krv::TaskOutcome::Unreachable,
-               QCoreApplication::translate("MainWindow", "Fehler bei Übertragung, bitte wiederholen."));
-        break;
-    }
+    const krv::Verdict v = krv::firmwareFailureVerdict(failure, image, name, code, message, m_host);
+    finish(v.outcome, v.text);
 }
 
 void FirmwareTask::verdict(FirmwareUpdate::Verdict verdict, int reported, int expected)
 {
-    switch (verdict) {
-    case FirmwareUpdate::Verdict::Succeeded:
-        finish(krv::TaskOutcome::Done,
-               QCoreApplication::translate("MainWindow", "Update erfolgreich: vask KRV meldet Version %1.")
-                   .arg(krv::versionText(reported)));
-        break;
-    case FirmwareUpdate::Verdict::WrongVersion:
-        finish(krv::TaskOutcome::Refused,
-               QCoreApplication::translate("MainWindow", "Update fehlgeschlagen: vask KRV meldet Version %1 statt %2.")
-                   .arg(krv::versionText(reported), krv::versionText(expected)));
-        break;
-    case FirmwareUpdate::Verdict::NoAnswer:
-        finish(krv::TaskOutcome::Unreachable,
-               QCoreApplication::translate("MainWindow", "Update unklar: vask KRV meldet sich nach dem Neustart nicht."));
-        break;
-    }
+    const krv::Verdict v = krv::restartVerdict(verdict, reported, expected);
+    finish(v.outcome, v.text);
 }

@@ -19,6 +19,17 @@ struct ImageFileCheck {
     QString text;                      // why it is refused, in the tab's words
 };
 ImageFileCheck checkImageFile(const QString &path);
+// Why the bytes of an image file (read up to one byte past the limit) are no
+// image to write; empty for a whole image with a matching checksum.
+QString imageRefusalText(const QByteArray &bytes, const QString &path);
+
+// "File Übertragung <n> komplett", or for the last image the restart notice.
+QString imageCompleteText(int image);
+// What a failed update tells and stands for; host is the address it was started with.
+Verdict firmwareFailureVerdict(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
+                               const QString &message, const QString &host);
+// What the instrument's version after its restart says of the update.
+Verdict restartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expected);
 
 } // namespace krv
 

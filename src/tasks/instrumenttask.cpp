@@ -41,6 +41,29 @@ TaskOutcome outcomeOf(DeviceLink::Failure failure)
     }
 }
 
+QString stillRunningText(const QString &what)
+{
+    return QCoreApplication::translate("MainWindow", "%1 läuft noch: bitte warten, bis es beendet ist.").arg(what);
+}
+
+QString transferAbortText(const DeviceLink::Download &d)
+{
+    if (d.failure == DeviceLink::Failure::Cancelled)
+        return QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: nichts übernommen.");
+    if (d.failure == DeviceLink::Failure::TooLarge)
+        return QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: das Dokument ist zu groß!");
+    if (d.blocks > 0 || d.failure == DeviceLink::Failure::Stalled)
+        return QCoreApplication::translate("MainWindow", "Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.")
+            .arg(d.blocks);
+    return QString();
+}
+
+QString downloadFailureText(const DeviceLink::Download &d, const QString &host)
+{
+    const QString cut = transferAbortText(d);
+    return cut.isEmpty() ? linkFailureText(d.failure, host) : cut;
+}
+
 } // namespace krv
 
 void InstrumentTask::finish(krv::TaskOutcome outcome, const QString &text)

@@ -32,6 +32,21 @@ QString linkFailureText(DeviceLink::Failure failure, const QString &host);
 // The outcome a failed exchange stands for.
 TaskOutcome outcomeOf(DeviceLink::Failure failure);
 
+// An outcome with the text that tells it.
+struct Verdict {
+    TaskOutcome outcome = TaskOutcome::Done;
+    QString text;
+};
+
+// "<what> läuft noch: bitte warten, bis es beendet ist."
+QString stillRunningText(const QString &what);
+// Why a block download ended without a document when the transfer itself was
+// stopped or cut (cancelled, too large, cut after some blocks); empty when the
+// link failed before any block, which linkFailureText() tells.
+QString transferAbortText(const DeviceLink::Download &d);
+// Why a download ended without a document, whichever way it failed.
+QString downloadFailureText(const DeviceLink::Download &d, const QString &host);
+
 } // namespace krv
 
 class InstrumentTask : public QObject

@@ -37,6 +37,58 @@ QString pushedSeriesLogLine(PushServer::Saved saved, const QString &path, const 
     return QCoreApplication::translate("MainWindow", "%1 NICHT gespeichert: %2").arg(stamp, reason);
 }
 
+QString remoteFolderRefusal(const QString &folder)
+{
+    // Every pushed series must land somewhere: no folder, no remote mode.
+    if (!folder.isEmpty() && folder == defaultRemoteFolder())
+        QDir().mkpath(folder);
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && info.isDir() && info.isWritable())
+        return QString();
+    return QCoreApplication::translate("MainWindow", "Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString pushPortTakenText(quint16 port)
+{
+    return QCoreApplication::translate("MainWindow", "Fernzugang nicht möglich: Port %1 ist belegt.").arg(port);
+}
+
+QString announcedPcAddress(const QHostAddress &local)
+{
+    bool v4 = false;
+    const quint32 ip4 = local.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4).toString() : local.toString();
+}
+
+LinkOperation *requestRemoteMode(DeviceLink *link, const QString &host, PushServer *push,
+                                 const RemoteFrameSeen &built)
+{
+    push->forgetInstrument();
+    ipheader_t hdr{};
+    setRequest(hdr, CMD_REMOTE, DEV_INSTRUMENT, IP_VALUE_ON);
+    LinkOperation *op = link->exchange(host, hdr, QByteArray());
+    QPointer<PushServer> server = push;
+    op->setFrameBuilder([server, built](const QHostAddress &local, const QHostAddress &peer, ipheader_t &h,
+                                        QByteArray &payload) {
+        const QString pcAddress = announcedPcAddress(local);
+        char buffer[kPayloadBufSize];
+        buildRemoteRequest(pcAddress.toLatin1(), h, buffer);
+        payload = QByteArray(buffer);
+        if (built)
+            built(pcAddress, h, payload);
+        if (server)
+            server->expectInstrument(peer);
+    });
+    return op;
+}
+
+QString remoteUnansweredText(const QString &host)
+{
+    return QCoreApplication::translate("MainWindow", "Fernzugang nicht eingeschaltet: vask KRV (%1) hat nicht geantwortet.")
+        .arg(host);
+}
+
 } // namespace krv
 
 ReceiveTask::ReceiveTask(DeviceLink *link, const QString &host, const QString &folder, quint16 pushPort,
@@ -56,23 +108,16 @@ quint16 ReceiveTask::listeningPort() const
 
 void ReceiveTask::start()
 {
-    // Every pushed series must land somewhere: no folder, no remote mode.
-    // The default folder is made on first use.
-    if (!m_folder.isEmpty() && m_folder == krv::defaultRemoteFolder())
-        QDir().mkpath(m_folder);
-    const QFileInfo folder(m_folder);
-    if (m_folder.isEmpty() || !folder.isDir() || !folder.isWritable()) {
-        finish(krv::TaskOutcome::BadInput,
-               QCoreApplication::translate("MainWindow", "Fernzugang nicht eingeschaltet: Ordner %1 ist nicht beschreibbar.")
-                   .arg(QDir::toNativeSeparators(m_folder)));
+    const QString refused = krv::remoteFolderRefusal(m_folder);
+    if (!refused.isEmpty()) {
+        finish(krv::TaskOutcome::BadInput, refused);
         return;
     }
     m_push = new PushServer(this);
     m_push->setFolder(m_folder);
     m_push->setExportInfoSource([this]() { return m_exportInfo; });
     if (!m_push->start(m_port)) {
-        finish(krv::TaskOutcome::BadInput,
-               QCoreApplication::translate("MainWindow", "Fernzugang nicht möglich: Port %1 ist belegt.").arg(m_port));
+        finish(krv::TaskOutcome::BadInput, krv::pushPortTakenText(m_port));
         return;
     }
     connect(m_push, &PushServer::seriesReceived, this, &ReceiveTask::takeSeries, Qt::QueuedConnection);
@@ -112,34 +157,23 @@ void ReceiveTask::identified()
 
 void ReceiveTask::sendRemoteCommand()
 {
-    // The address announced is this PC's own address on the connection that
-    // carries the command; the instrument is the peer of that connection,
-    // and only it may push.
-    ipheader_t hdr{};
-    krv::setRequest(hdr, krv::CMD_REMOTE, krv::DEV_INSTRUMENT, IP_VALUE_ON);
-    LinkOperation *op = m_link->exchange(m_host, hdr, QByteArray());
-    QPointer<PushServer> push = m_push;
-    op->setFrameBuilder([push](const QHostAddress &local, const QHostAddress &peer, ipheader_t &h, QByteArray &payload) {
-        bool v4 = false;
-        const quint32 ip4 = local.toIPv4Address(&v4);
-        const QString pcAddress = v4 ? QHostAddress(ip4).toString() : local.toString();
-        char buffer[krv::kPayloadBufSize];
-        krv::buildRemoteRequest(pcAddress.toLatin1(), h, buffer);
-        payload = QByteArray(buffer);
-        if (push)
-            push->setInstrument(peer);
-    });
+    LinkOperation *op = krv::requestRemoteMode(m_link, m_host, m_push);
     connect(op, &LinkOperation::finished, this, [this, op]() {
         const DeviceLink::Result &r = op->result();
         if (isFinished())
             return;
-        if (r.answered || !r.peer.isNull()) {
-            // The command went out; the reply says nothing we use.
+        if (r.answered) {
+            // The instrument knows this PC now and may push.
+            m_push->confirmInstrument();
             emit ready();
             return;
         }
+        // Unanswered, the instrument may not know this PC: nobody may push.
         m_push->stop();
-        finish(krv::outcomeOf(r.failure), krv::linkFailureText(r.failure, m_host));
+        if (!r.peer.isNull())
+            finish(krv::TaskOutcome::Unreachable, krv::remoteUnansweredText(m_host));
+        else
+            finish(krv::outcomeOf(r.failure), krv::linkFailureText(r.failure, m_host));
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "instrumenttask.h"
@@ -15,6 +16,23 @@
 namespace krv {
 // "hh:mm:ss gespeichert: FILE" or "hh:mm:ss NICHT gespeichert: REASON".
 QString pushedSeriesLogLine(PushServer::Saved saved, const QString &path, const QTime &when);
+// Why remote mode cannot start with this folder (none, missing or not
+// writable); empty when it can. The default folder is made on first use.
+QString remoteFolderRefusal(const QString &folder);
+// "Fernzugang nicht möglich: Port <port> ist belegt."
+QString pushPortTakenText(quint16 port);
+// The address this PC announces to the instrument: its own address on the
+// connection that carries the command.
+QString announcedPcAddress(const QHostAddress &local);
+// Sends "remote mode on" (command 21) to host, announcing this PC's address.
+// The instrument is the peer of that connection: push expects it from then
+// on and lets it push once confirmInstrument() says it answered; nobody
+// pushes before. built(pcAddress, header, payload) sees the frame as sent.
+using RemoteFrameSeen = std::function<void(const QString &, const ipheader_t &, const QByteArray &)>;
+LinkOperation *requestRemoteMode(DeviceLink *link, const QString &host, PushServer *push,
+                                 const RemoteFrameSeen &built = nullptr);
+// "Fernzugang nicht eingeschaltet: vask KRV (<host>) hat nicht geantwortet."
+QString remoteUnansweredText(const QString &host);
 }
 
 class ReceiveTask : public InstrumentTask

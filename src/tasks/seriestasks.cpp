@@ -26,6 +26,32 @@ QString seriesRefusalText(const SeriesReadResult &r)
         .arg(QString::fromUtf8(r.kind));
 }
 
+QString seriesStatusText(const SeriesReadResult &r, bool network, const QString &source)
+{
+    QString status = network ? QCoreApplication::translate("MainWindow", "Serien über Netzwerk geladen: %1").arg(r.stored)
+                             : QCoreApplication::translate("MainWindow", "Serien von") + source;
+    if (r.dropped > 0)
+        status += QStringLiteral(" - ")
+                  + QCoreApplication::translate("MainWindow", "%1 weitere Serien nicht geladen, Platz für %2 Serien")
+                        .arg(r.dropped)
+                        .arg(kMaxSeries);
+    return status;
+}
+
+Verdict seriesDeleteVerdict(const DeviceLink::Result &r, const QString &host)
+{
+    // The loaded copy stays: it may not have been saved yet.
+    if (r.answered && r.reply.cmd == CMD_DELETE_SERIES)
+        return {TaskOutcome::Done,
+                QCoreApplication::translate("MainWindow",
+                                            "Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie.")};
+    if (r.answered)
+        return {TaskOutcome::Refused,
+                QCoreApplication::translate("MainWindow", "Serien auf vask KRV nicht gelöscht: unerwartete Antwort.")};
+    return {outcomeOf(r.failure),
+            QCoreApplication::translate("MainWindow", "Serien auf vask KRV nicht gelöscht: ") + noConnectionText(host)};
+}
+
 } // namespace krv
 
 // ---- fetching -------------------------------------------------------------
@@ -92,18 +118,7 @@ void SeriesGetTask::downloaded()
         return;
     }
     if (d.end == DeviceLink::DownloadEnd::Failed) {
-        QString text;
-        if (d.failure == DeviceLink::Failure::Cancelled)
-            text = QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: nichts übernommen.");
-        else if (d.failure == DeviceLink::Failure::TooLarge)
-            text = QCoreApplication::translate("MainWindow", "Übertragung abgebrochen: das Dokument ist zu groß!");
-        else if (d.blocks > 0 || d.failure == DeviceLink::Failure::Stalled)
-            text = QCoreApplication::translate("MainWindow",
-                                               "Übertragung abgebrochen nach %1 Blöcken: nichts übernommen.")
-                       .arg(d.blocks);
-        else
-            text = krv::linkFailureText(d.failure, m_host);
-        finish(krv::outcomeOf(d.failure), text);
+        finish(krv::outcomeOf(d.failure), krv::downloadFailureText(d, m_host));
         return;
     }
     emit progress(100);
@@ -115,13 +130,7 @@ void SeriesGetTask::downloaded()
     m_document = d.document;
     // A tab that has shown no series document yet starts in the first units.
     m_read.units.applyTo(m_info.unitE, m_info.unitT, m_info.unitP);
-    QString status = QCoreApplication::translate("MainWindow", "Serien über Netzwerk geladen: %1").arg(m_read.stored);
-    if (m_read.dropped > 0)
-        status += QStringLiteral(" - ")
-                  + QCoreApplication::translate("MainWindow", "%1 weitere Serien nicht geladen, Platz für %2 Serien")
-                        .arg(m_read.dropped)
-                        .arg(kMaxSeries);
-    finish(krv::TaskOutcome::Done, status);
+    finish(krv::TaskOutcome::Done, krv::seriesStatusText(m_read, true));
 }
 
 QByteArray SeriesGetTask::csv() const
@@ -143,18 +152,11 @@ void SeriesDeleteTask::start()
     LinkOperation *op = m_link->exchange(m_host, hdr, QByteArray());
     connect(op, &LinkOperation::finished, this, [this, op]() {
         const DeviceLink::Result &r = op->result();
-        if (r.answered && r.reply.cmd == krv::CMD_DELETE_SERIES)
-            finish(krv::TaskOutcome::Done,
-                   QCoreApplication::translate("MainWindow",
-                                               "Serien auf vask KRV gelöscht. Angezeigt bleibt die geladene Kopie."));
-        else if (r.answered)
-            finish(krv::TaskOutcome::Refused,
-                   QCoreApplication::translate("MainWindow", "Serien auf vask KRV nicht gelöscht: unerwartete Antwort."));
-        else if (r.failure == DeviceLink::Failure::BadAddress)
+        if (!r.answered && r.failure == DeviceLink::Failure::BadAddress) {
             finish(krv::TaskOutcome::BadInput, krv::linkFailureText(r.failure, m_host));
-        else
-            finish(krv::outcomeOf(r.failure),
-                   QCoreApplication::translate("MainWindow", "Serien auf vask KRV nicht gelöscht: ")
-                       + krv::noConnectionText(m_host));
+            return;
+        }
+        const krv::Verdict v = krv::seriesDeleteVerdict(r, m_host);
+        finish(v.outcome, v.text);
     });
 }

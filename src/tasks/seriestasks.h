@@ -17,6 +17,12 @@ class InfoTask;
 namespace krv {
 // Why a series document is not taken, in the series tab's words; empty when accepted.
 QString seriesRefusalText(const SeriesReadResult &r);
+// What the series tab says of an accepted document: loaded over the network,
+// or from the file source, with the series the block had no room for.
+QString seriesStatusText(const SeriesReadResult &r, bool network, const QString &source = QString());
+// What became of the request to delete all series on the instrument at host
+// (a cancelled request tells nothing and is not asked about).
+Verdict seriesDeleteVerdict(const DeviceLink::Result &r, const QString &host);
 }
 
 class SeriesGetTask : public InstrumentTask

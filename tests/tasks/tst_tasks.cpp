@@ -2,13 +2,16 @@
 // instrument receives and stores, each outcome with its text, and the
 // tab's rewrite of a configuration that the upload sends.
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "configcheck.h"
 #include "configsave.h"
 #include "configtasks.h"
 #include "devicelink.h"
 #include "infotask.h"
 #include "krvsimulator.h"
+#include "receivetask.h"
 #include "seriestasks.h"
 
 Q_DECLARE_METATYPE(krv::TaskOutcome)
@@ -87,6 +90,89 @@ private slots:
         QFETCH(bool, stored);
         QCOMPARE(uploaded.size(), stored ? 1 : 0);
         QCOMPARE(rig.sim.receivedConfig(), stored ? task.sent() : QByteArray());
+    }
+
+    // The read-back ends the window's send and krv config put alike; how it
+    // ended decides the exit status, so an instrument gone silent must not
+    // pass for one that refused.
+    void readBackVerdict_data()
+    {
+        using D = DeviceLink;
+        const QByteArray sent = krv::rewriteConfig("{\"settings\":\"KRV2023\",\"pressP\":3900}").text;
+        const QString unchecked = QStringLiteral("Konfiguration gesendet, Prüfung nicht möglich: ");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QByteArray>("returned");
+        QTest::addColumn<krv::TaskOutcome>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("same") << sent << int(D::DownloadEnd::Complete) << int(D::Failure::None) << sent
+                              << krv::TaskOutcome::Done
+                              << QStringLiteral("Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen.");
+        QTest::newRow("other pressure")
+            << sent << int(D::DownloadEnd::Complete) << int(D::Failure::None)
+            << krv::rewriteConfig("{\"settings\":\"KRV2023\",\"pressP\":4100}").text << krv::TaskOutcome::Refused
+            << QStringLiteral("Konfiguration gesendet, aber vask KRV meldet abweichende Werte: Pressdruck");
+        QTest::newRow("no configuration") << sent << int(D::DownloadEnd::Complete) << int(D::Failure::None)
+                                          << QByteArray("[1,2]") << krv::TaskOutcome::Refused
+                                          << unchecked + QStringLiteral("das Dokument ist keine Konfiguration.");
+        QTest::newRow("empty") << sent << int(D::DownloadEnd::Empty) << int(D::Failure::None) << QByteArray()
+                               << krv::TaskOutcome::Refused
+                               << unchecked + QStringLiteral("vask KRV liefert keine Konfiguration.");
+        QTest::newRow("busy") << sent << int(D::DownloadEnd::Failed) << int(D::Failure::Busy) << QByteArray()
+                              << krv::TaskOutcome::Refused
+                              << unchecked + QStringLiteral("die Konfiguration wird gerade geladen.");
+        QTest::newRow("silent") << sent << int(D::DownloadEnd::Failed) << int(D::Failure::NoReply) << QByteArray()
+                                << krv::TaskOutcome::Unreachable
+                                << unchecked + QStringLiteral("keine Verbindung zu 10.1.2.3.");
+    }
+    void readBackVerdict()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(int, end);
+        QFETCH(int, failure);
+        DeviceLink::Download d;
+        d.end = DeviceLink::DownloadEnd(end);
+        d.failure = DeviceLink::Failure(failure);
+        QFETCH(QByteArray, returned);
+        d.document = returned;
+        const krv::ConfigReadBack v = krv::configReadBack(d, sent, QStringLiteral("10.1.2.3"));
+        QTEST(v.outcome, "outcome");
+        QTEST(v.text, "text");
+    }
+
+    // Remote mode is on only once the instrument has answered command 21:
+    // one that takes the command and closes may not know this PC, so
+    // receiving ends and nobody may push.
+    void receiveEndsWhenRemoteModeIsUnanswered_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<krv::TaskOutcome>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("closed unanswered")
+            << int(KrvSimulator::Fault::CloseWithoutReply) << krv::TaskOutcome::Unreachable
+            << QStringLiteral("Fernzugang nicht eingeschaltet: vask KRV (127.0.0.1) hat nicht geantwortet.");
+        QTest::newRow("answered") << int(KrvSimulator::Fault::None) << krv::TaskOutcome::Done
+                                  << QStringLiteral("Fernzugang beendet");
+    }
+    void receiveEndsWhenRemoteModeIsUnanswered()
+    {
+        QFETCH(int, fault);
+        Rig rig;
+        // Version and serial number first, then command 21.
+        rig.sim.setFault(KrvSimulator::Fault(fault), 0, 2, 1);
+        QVERIFY(rig.start());
+        QTemporaryDir folder;
+        ReceiveTask task(rig.link.get(), QStringLiteral("127.0.0.1"), folder.path(), 0);
+        QSignalSpy ready(&task, &ReceiveTask::ready);
+        QSignalSpy done(&task, &InstrumentTask::finished);
+        connect(&task, &ReceiveTask::ready, &task, &ReceiveTask::stop, Qt::QueuedConnection);
+        task.start();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(ready.size(), fault == int(KrvSimulator::Fault::None) ? 1 : 0);
+        QTEST(task.outcome(), "outcome");
+        QTEST(task.text(), "text");
+        QVERIFY(!task.server()->isListening());
     }
 
     void configPutRefusesBeforeSending_data()
