@@ -1135,6 +1135,34 @@ Version:</translation>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Sicherung gespeichert: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine Abweichung von vask KRV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: Sicherung nicht möglich: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordner %1 kann nicht angelegt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Konfiguration von vask KRV ist nicht lesbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Probelauf: Konfiguration nicht gesendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: abgebrochen.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
@@ -1362,10 +1390,6 @@ Version:</translation>
         <translation>Lädt die Konfiguration und schreibt sie nach FILE, wie &quot;Konfiguration speichern&quot;.</translation>
     </message>
     <message>
-        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
-        <translation>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</translation>
-    </message>
-    <message>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
         <translation>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</translation>
     </message>
@@ -1396,6 +1420,10 @@ Version:</translation>
     <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Serien auf vask KRV werden nur mit --yes gelöscht.</translation>
+    </message>
+    <message>
+        <source>Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern und Änderungen nennen).</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1135,6 +1135,34 @@ Version:</translation>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation>New series received from vask KRV: see the Series tab.</translation>
     </message>
+    <message>
+        <source>Sicherung gespeichert: %1</source>
+        <translation>Backup saved: %1</translation>
+    </message>
+    <message>
+        <source>Keine Abweichung von vask KRV.</source>
+        <translation>No difference from vask KRV.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: Sicherung nicht möglich: %1</source>
+        <translation>Configuration not sent: backup not possible: %1</translation>
+    </message>
+    <message>
+        <source>Ordner %1 kann nicht angelegt werden.</source>
+        <translation>Folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration von vask KRV ist nicht lesbar.</source>
+        <translation>The configuration of vask KRV cannot be read.</translation>
+    </message>
+    <message>
+        <source>Probelauf: Konfiguration nicht gesendet.</source>
+        <translation>Dry run: configuration not sent.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: abgebrochen.</source>
+        <translation>Configuration not sent: cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
@@ -1362,10 +1390,6 @@ Version:</translation>
         <translation>Downloads the configuration and writes it to FILE, as &quot;Save configuration&quot; does.</translation>
     </message>
     <message>
-        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
-        <translation>Sends the configuration in FILE, reads it back and compares.</translation>
-    </message>
-    <message>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
         <translation>Downloads the series: CSV table as in the window, JSN as received.</translation>
     </message>
@@ -1396,6 +1420,10 @@ Version:</translation>
     <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Series on vask KRV are deleted only with --yes.</translation>
+    </message>
+    <message>
+        <source>Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern und Änderungen nennen).</source>
+        <translation>Backs up the configuration of vask KRV, lists the changes, sends the configuration from FILE, reads it back and compares (--dry-run: only back up and list the changes).</translation>
     </message>
 </context>
 </TS>

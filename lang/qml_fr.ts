@@ -1135,6 +1135,34 @@ Version :</translation>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation>Nouvelle série reçue du vask KRV : voir l&apos;onglet Série.</translation>
     </message>
+    <message>
+        <source>Sicherung gespeichert: %1</source>
+        <translation>Sauvegarde enregistrée : %1</translation>
+    </message>
+    <message>
+        <source>Keine Abweichung von vask KRV.</source>
+        <translation>Aucune différence avec le vask KRV.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: Sicherung nicht möglich: %1</source>
+        <translation>Configuration non envoyée : sauvegarde impossible : %1</translation>
+    </message>
+    <message>
+        <source>Ordner %1 kann nicht angelegt werden.</source>
+        <translation>Le dossier %1 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration von vask KRV ist nicht lesbar.</source>
+        <translation>La configuration du vask KRV est illisible.</translation>
+    </message>
+    <message>
+        <source>Probelauf: Konfiguration nicht gesendet.</source>
+        <translation>Essai à blanc : configuration non envoyée.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: abgebrochen.</source>
+        <translation>Configuration non envoyée : annulé.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
@@ -1362,10 +1390,6 @@ Version :</translation>
         <translation>Télécharge la configuration et l&apos;écrit dans FILE, comme « Enregistrer la configuration ».</translation>
     </message>
     <message>
-        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
-        <translation>Envoie la configuration de FILE, la relit et compare.</translation>
-    </message>
-    <message>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
         <translation>Télécharge les séries : tableau CSV comme dans la fenêtre, JSN tel que reçu.</translation>
     </message>
@@ -1396,6 +1420,10 @@ Version :</translation>
     <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Les séries sur vask KRV ne sont supprimées qu&apos;avec --yes.</translation>
+    </message>
+    <message>
+        <source>Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern und Änderungen nennen).</source>
+        <translation>Sauvegarde la configuration du vask KRV, indique les modifications, envoie la configuration de FILE, la relit et compare (--dry-run : seulement sauvegarder et indiquer les modifications).</translation>
     </message>
 </context>
 </TS>

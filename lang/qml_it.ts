@@ -1135,6 +1135,34 @@ Versione:</translation>
         <source>Neue Serie von vask KRV empfangen: siehe Tab Serie.</source>
         <translation>Nuova serie ricevuta dal vask KRV: vedere la scheda Serie.</translation>
     </message>
+    <message>
+        <source>Sicherung gespeichert: %1</source>
+        <translation>Backup salvato: %1</translation>
+    </message>
+    <message>
+        <source>Keine Abweichung von vask KRV.</source>
+        <translation>Nessuna differenza rispetto al vask KRV.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: Sicherung nicht möglich: %1</source>
+        <translation>Configurazione non inviata: backup non possibile: %1</translation>
+    </message>
+    <message>
+        <source>Ordner %1 kann nicht angelegt werden.</source>
+        <translation>Impossibile creare la cartella %1.</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration von vask KRV ist nicht lesbar.</source>
+        <translation>La configurazione del vask KRV non è leggibile.</translation>
+    </message>
+    <message>
+        <source>Probelauf: Konfiguration nicht gesendet.</source>
+        <translation>Prova a vuoto: configurazione non inviata.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: abgebrochen.</source>
+        <translation>Configurazione non inviata: annullato.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
@@ -1362,10 +1390,6 @@ Versione:</translation>
         <translation>Scarica la configurazione e la scrive in FILE, come &quot;Salva configurazione&quot;.</translation>
     </message>
     <message>
-        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
-        <translation>Invia la configurazione da FILE, la rilegge e confronta.</translation>
-    </message>
-    <message>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen.</source>
         <translation>Scarica le serie: tabella CSV come nella finestra, JSN come ricevuto.</translation>
     </message>
@@ -1396,6 +1420,10 @@ Versione:</translation>
     <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Le serie su vask KRV vengono cancellate solo con --yes.</translation>
+    </message>
+    <message>
+        <source>Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern und Änderungen nennen).</source>
+        <translation>Salva la configurazione del vask KRV, elenca le modifiche, invia la configurazione da FILE, la rilegge e confronta (--dry-run: solo salvare ed elencare le modifiche).</translation>
     </message>
 </context>
 </TS>
