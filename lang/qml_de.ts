@@ -1163,6 +1163,26 @@ Version:</translation>
         <source>Konfiguration nicht gesendet: abgebrochen.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Konfiguration senden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vor dem Senden Änderungen zeigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

@@ -1163,6 +1163,26 @@ Version:</translation>
         <source>Konfiguration nicht gesendet: abgebrochen.</source>
         <translation>Configuration not sent: cancelled.</translation>
     </message>
+    <message>
+        <source>Konfiguration senden</source>
+        <translation>Send configuration</translation>
+    </message>
+    <message>
+        <source>Vor dem Senden Änderungen zeigen</source>
+        <translation>Show changes before sending</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Load</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

@@ -1163,6 +1163,26 @@ Version :</translation>
         <source>Konfiguration nicht gesendet: abgebrochen.</source>
         <translation>Configuration non envoyée : annulé.</translation>
     </message>
+    <message>
+        <source>Konfiguration senden</source>
+        <translation>Envoyer la configuration</translation>
+    </message>
+    <message>
+        <source>Vor dem Senden Änderungen zeigen</source>
+        <translation>Afficher les modifications avant l&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation>Sauvegardes</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Charger</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

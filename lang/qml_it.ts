@@ -1163,6 +1163,26 @@ Versione:</translation>
         <source>Konfiguration nicht gesendet: abgebrochen.</source>
         <translation>Configurazione non inviata: annullato.</translation>
     </message>
+    <message>
+        <source>Konfiguration senden</source>
+        <translation>Invia configurazione</translation>
+    </message>
+    <message>
+        <source>Vor dem Senden Änderungen zeigen</source>
+        <translation>Mostra le modifiche prima dell&apos;invio</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Invia</translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Carica</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>
