@@ -1183,6 +1183,14 @@ Version:</translation>
         <source>Laden</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Sicherungen…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

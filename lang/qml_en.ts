@@ -1183,6 +1183,14 @@ Version:</translation>
         <source>Laden</source>
         <translation>Load</translation>
     </message>
+    <message>
+        <source>Sicherungen…</source>
+        <translation>Backups…</translation>
+    </message>
+    <message>
+        <source>Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt.</source>
+        <translation>Backups: the serial number of vask KRV is not known yet.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

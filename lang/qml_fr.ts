@@ -1183,6 +1183,14 @@ Version :</translation>
         <source>Laden</source>
         <translation>Charger</translation>
     </message>
+    <message>
+        <source>Sicherungen…</source>
+        <translation>Sauvegardes…</translation>
+    </message>
+    <message>
+        <source>Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt.</source>
+        <translation>Sauvegardes : le numéro de série du vask KRV n&apos;est pas encore connu.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

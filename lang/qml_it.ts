@@ -1183,6 +1183,14 @@ Versione:</translation>
         <source>Laden</source>
         <translation>Carica</translation>
     </message>
+    <message>
+        <source>Sicherungen…</source>
+        <translation>Backup…</translation>
+    </message>
+    <message>
+        <source>Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt.</source>
+        <translation>Backup: il numero di serie del vask KRV non è ancora noto.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesChartWindow</name>

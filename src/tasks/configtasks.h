@@ -8,9 +8,8 @@
 #include <QList>
 #include <QStringList>
 
-#include "configverify.h"
-
 #include "configdoc.h"
+#include "configverify.h"
 #include "instrumenttask.h"
 
 namespace krv {

@@ -5,11 +5,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "configbackup.h"
+#include "accesskeys.h"
 #include "configtasks.h"
 #include "devicelink.h"
 #include "krvsimulator.h"
@@ -139,6 +143,65 @@ private slots:
         BackupsDialog none(dir.path(), "KRV-9999");
         QCOMPARE(none.findChild<QTreeWidget *>("treeBackups")->topLevelItemCount(), 0);
         QVERIFY(!none.findChild<QPushButton *>("pushButtonLoad")->isEnabled());
+    }
+
+    // "Datei › Sicherungen…" lists the backups of the instrument that
+    // answered; "Laden" opens the chosen one on the configuration tab.
+    void backupsMenuLoadsIntoTheTab()
+    {
+        krvtest::IsolatedSettings isolated;
+        KrvSimulator sim;
+        sim.setSerialNumber("KRV-0042");
+        QVERIFY(sim.start());
+        QVERIFY(QDir().mkpath(isolated.backupDir()));
+        QJsonObject older = QJsonDocument::fromJson(KrvSimulator::sampleConfigDocument()).object();
+        older.insert(QStringLiteral("ipAddr"), QStringLiteral("10.1.1.1"));
+        QJsonObject newer = older;
+        newer.insert(QStringLiteral("ipAddr"), QStringLiteral("10.2.2.2"));
+        const QString olderPath = isolated.backupDir() + QStringLiteral("/KRV-0042_20240105_101500.jsn");
+        QVERIFY(krvtest::writeFile(olderPath, QJsonDocument(older).toJson()));
+        QVERIFY(krvtest::writeFile(isolated.backupDir() + QStringLiteral("/KRV-0042_20240201_080000.jsn"),
+                                   QJsonDocument(newer).toJson()));
+
+        MainWindow w(nullptr, krvtest::loopbackEndpoints(sim.devicePort()));
+        QVERIFY(krvtest::waitForStartup(w));
+        w.findChild<QTabWidget *>("tabWidget")->setCurrentWidget(w.findChild<QWidget *>("tab_network"));
+        auto *action = w.findChild<QAction *>("actionBackups");
+        QVERIFY(action);
+        QCOMPARE(krv::withoutAccessKey(action->text()), QStringLiteral("Sicherungen…"));
+        QStringList listed;
+        krvtest::onNextModal([&listed](QWidget *modal) {
+            auto *tree = modal->findChild<QTreeWidget *>("treeBackups");
+            for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+                listed << tree->topLevelItem(i)->text(2);
+            if (tree)
+                tree->setCurrentItem(tree->topLevelItem(1));
+            if (auto *load = modal->findChild<QPushButton *>("pushButtonLoad"))
+                load->click();
+        });
+        action->trigger();
+        QCOMPARE(listed, (QStringList{"KRV-0042_20240201_080000.jsn", "KRV-0042_20240105_101500.jsn"}));
+        QCOMPARE(w.findChild<QTabWidget *>("tabWidget")->currentWidget(), w.findChild<QWidget *>("tab_conf"));
+        QCOMPARE(w.findChild<QPlainTextEdit *>("plainTextIpAddress")->toPlainText(), QStringLiteral("10.1.1.1"));
+        QCOMPARE(w.findChild<QPlainTextEdit *>("plainTextConfig")->toPlainText(), olderPath);
+    }
+
+    void backupsMenuWithoutAnInstrument()
+    {
+        krvtest::IsolatedSettings isolated;
+        MainWindow w(nullptr, krvtest::loopbackEndpoints(krvtest::closedLoopbackPort()));
+        QVERIFY(krvtest::waitForStartup(w));
+        // A dialog opened anyway is closed at once, so that the test fails
+        // rather than waits.
+        bool opened = false;
+        krvtest::onNextModal([&opened](QWidget *modal) {
+            opened = true;
+            modal->close();
+        }, 5000);
+        w.findChild<QAction *>("actionBackups")->trigger();
+        QVERIFY(!opened);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt."));
     }
 };
 
