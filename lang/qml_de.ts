@@ -1212,6 +1212,62 @@ Version:</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Sicherung gespeichert: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine Abweichung von vask KRV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: Sicherung nicht möglich: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordner %1 kann nicht angelegt werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Konfiguration von vask KRV ist nicht lesbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Probelauf: Konfiguration nicht gesendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: abgebrochen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konfiguration senden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vor dem Senden Änderungen zeigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sicherungen…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>keine Messungen</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1438,10 +1494,6 @@ Version:</translation>
         <translation>Lädt die Konfiguration und schreibt sie nach FILE, wie &quot;Konfiguration speichern&quot;.</translation>
     </message>
     <message>
-        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
-        <translation>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</translation>
-    </message>
-    <message>
         <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
         <translation>Löscht alle Serien auf vask KRV (nur mit --yes).</translation>
     </message>
@@ -1462,15 +1514,15 @@ Version:</translation>
         <translation>Rückgabe: 0 erledigt, 1 abgelehnt oder abweichend, 2 Aufruf- oder Dateifehler, 3 vask KRV nicht erreichbar.</translation>
     </message>
     <message>
-        <source>Die Option %1 gibt es in dieser Version noch nicht.</source>
-        <translation>Die Option %1 gibt es in dieser Version noch nicht.</translation>
-    </message>
-    <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Serien auf vask KRV werden nur mit --yes gelöscht.</translation>
     </message>
     <message>
         <source>&quot;series get&quot; braucht --csv FILE, --jsn FILE oder --pdf FILE.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern und Änderungen nennen).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

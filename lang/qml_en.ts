@@ -1212,6 +1212,62 @@ Version:</translation>
         <translation>Report</translation>
     </message>
     <message>
+        <source>Sicherung gespeichert: %1</source>
+        <translation>Backup saved: %1</translation>
+    </message>
+    <message>
+        <source>Keine Abweichung von vask KRV.</source>
+        <translation>No difference from vask KRV.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: Sicherung nicht möglich: %1</source>
+        <translation>Configuration not sent: backup not possible: %1</translation>
+    </message>
+    <message>
+        <source>Ordner %1 kann nicht angelegt werden.</source>
+        <translation>Folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration von vask KRV ist nicht lesbar.</source>
+        <translation>The configuration of vask KRV cannot be read.</translation>
+    </message>
+    <message>
+        <source>Probelauf: Konfiguration nicht gesendet.</source>
+        <translation>Dry run: configuration not sent.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: abgebrochen.</source>
+        <translation>Configuration not sent: cancelled.</translation>
+    </message>
+    <message>
+        <source>Konfiguration senden</source>
+        <translation>Send configuration</translation>
+    </message>
+    <message>
+        <source>Vor dem Senden Änderungen zeigen</source>
+        <translation>Show changes before sending</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Sicherungen…</source>
+        <translation>Backups…</translation>
+    </message>
+    <message>
+        <source>Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt.</source>
+        <translation>Backups: the serial number of vask KRV is not known yet.</translation>
+    </message>
+    <message>
         <source>keine Messungen</source>
         <translation>no measurements</translation>
     </message>
@@ -1438,10 +1494,6 @@ Version:</translation>
         <translation>Downloads the configuration and writes it to FILE, as &quot;Save configuration&quot; does.</translation>
     </message>
     <message>
-        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
-        <translation>Sends the configuration in FILE, reads it back and compares.</translation>
-    </message>
-    <message>
         <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
         <translation>Deletes all series on vask KRV (only with --yes).</translation>
     </message>
@@ -1462,10 +1514,6 @@ Version:</translation>
         <translation>Exit status: 0 done, 1 refused or different, 2 usage or file error, 3 vask KRV not reachable.</translation>
     </message>
     <message>
-        <source>Die Option %1 gibt es in dieser Version noch nicht.</source>
-        <translation>The option %1 is not available in this version yet.</translation>
-    </message>
-    <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Series on vask KRV are deleted only with --yes.</translation>
     </message>
@@ -1474,8 +1522,12 @@ Version:</translation>
         <translation>&quot;series get&quot; needs --csv FILE, --jsn FILE or --pdf FILE.</translation>
     </message>
     <message>
+        <source>Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern und Änderungen nennen).</source>
+        <translation>Backs up the configuration of vask KRV, lists the changes, sends the configuration from FILE, reads it back and compares (--dry-run: only back up and list the changes).</translation>
+    </message>
+    <message>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
-        <translation>Downloads the series: CSV table as in the window, JSN as received, PDF as a test report.</translation>
+        <translation>Downloads the series: CSV table as in the window, JSN as received, PDF as test report.</translation>
     </message>
 </context>
 </TS>

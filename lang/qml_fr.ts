@@ -1212,6 +1212,62 @@ Version :</translation>
         <translation>Rapport</translation>
     </message>
     <message>
+        <source>Sicherung gespeichert: %1</source>
+        <translation>Sauvegarde enregistrée : %1</translation>
+    </message>
+    <message>
+        <source>Keine Abweichung von vask KRV.</source>
+        <translation>Aucune différence avec le vask KRV.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: Sicherung nicht möglich: %1</source>
+        <translation>Configuration non envoyée : sauvegarde impossible : %1</translation>
+    </message>
+    <message>
+        <source>Ordner %1 kann nicht angelegt werden.</source>
+        <translation>Le dossier %1 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration von vask KRV ist nicht lesbar.</source>
+        <translation>La configuration du vask KRV est illisible.</translation>
+    </message>
+    <message>
+        <source>Probelauf: Konfiguration nicht gesendet.</source>
+        <translation>Essai à blanc : configuration non envoyée.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: abgebrochen.</source>
+        <translation>Configuration non envoyée : annulé.</translation>
+    </message>
+    <message>
+        <source>Konfiguration senden</source>
+        <translation>Envoyer la configuration</translation>
+    </message>
+    <message>
+        <source>Vor dem Senden Änderungen zeigen</source>
+        <translation>Afficher les modifications avant l&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation>Sauvegardes</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Charger</translation>
+    </message>
+    <message>
+        <source>Sicherungen…</source>
+        <translation>Sauvegardes…</translation>
+    </message>
+    <message>
+        <source>Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt.</source>
+        <translation>Sauvegardes : le numéro de série du vask KRV n&apos;est pas encore connu.</translation>
+    </message>
+    <message>
         <source>keine Messungen</source>
         <translation>aucune mesure</translation>
     </message>
@@ -1438,10 +1494,6 @@ Version :</translation>
         <translation>Télécharge la configuration et l&apos;écrit dans FILE, comme « Enregistrer la configuration ».</translation>
     </message>
     <message>
-        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
-        <translation>Envoie la configuration de FILE, la relit et compare.</translation>
-    </message>
-    <message>
         <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
         <translation>Supprime toutes les séries sur vask KRV (seulement avec --yes).</translation>
     </message>
@@ -1462,10 +1514,6 @@ Version :</translation>
         <translation>Code de retour : 0 fait, 1 refusé ou différent, 2 erreur d&apos;appel ou de fichier, 3 vask KRV injoignable.</translation>
     </message>
     <message>
-        <source>Die Option %1 gibt es in dieser Version noch nicht.</source>
-        <translation>L&apos;option %1 n&apos;existe pas encore dans cette version.</translation>
-    </message>
-    <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Les séries sur vask KRV ne sont supprimées qu&apos;avec --yes.</translation>
     </message>
@@ -1474,8 +1522,12 @@ Version :</translation>
         <translation>« series get » demande --csv FILE, --jsn FILE ou --pdf FILE.</translation>
     </message>
     <message>
+        <source>Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern und Änderungen nennen).</source>
+        <translation>Sauvegarde la configuration du vask KRV, indique les modifications, envoie la configuration de FILE, la relit et compare (--dry-run : seulement sauvegarder et indiquer les modifications).</translation>
+    </message>
+    <message>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
-        <translation>Télécharge les séries : tableau CSV comme dans la fenêtre, JSN tel que reçu, PDF comme rapport d&apos;essai.</translation>
+        <translation>Télécharge les séries : tableau CSV comme dans la fenêtre, JSN tel que reçu, PDF comme rapport d’essai.</translation>
     </message>
 </context>
 </TS>

@@ -1212,6 +1212,62 @@ Versione:</translation>
         <translation>Rapporto</translation>
     </message>
     <message>
+        <source>Sicherung gespeichert: %1</source>
+        <translation>Backup salvato: %1</translation>
+    </message>
+    <message>
+        <source>Keine Abweichung von vask KRV.</source>
+        <translation>Nessuna differenza rispetto al vask KRV.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: Sicherung nicht möglich: %1</source>
+        <translation>Configurazione non inviata: backup non possibile: %1</translation>
+    </message>
+    <message>
+        <source>Ordner %1 kann nicht angelegt werden.</source>
+        <translation>Impossibile creare la cartella %1.</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration von vask KRV ist nicht lesbar.</source>
+        <translation>La configurazione del vask KRV non è leggibile.</translation>
+    </message>
+    <message>
+        <source>Probelauf: Konfiguration nicht gesendet.</source>
+        <translation>Prova a vuoto: configurazione non inviata.</translation>
+    </message>
+    <message>
+        <source>Konfiguration nicht gesendet: abgebrochen.</source>
+        <translation>Configurazione non inviata: annullato.</translation>
+    </message>
+    <message>
+        <source>Konfiguration senden</source>
+        <translation>Invia configurazione</translation>
+    </message>
+    <message>
+        <source>Vor dem Senden Änderungen zeigen</source>
+        <translation>Mostra le modifiche prima dell&apos;invio</translation>
+    </message>
+    <message>
+        <source>Senden</source>
+        <translation>Invia</translation>
+    </message>
+    <message>
+        <source>Sicherungen</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Carica</translation>
+    </message>
+    <message>
+        <source>Sicherungen…</source>
+        <translation>Backup…</translation>
+    </message>
+    <message>
+        <source>Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt.</source>
+        <translation>Backup: il numero di serie del vask KRV non è ancora noto.</translation>
+    </message>
+    <message>
         <source>keine Messungen</source>
         <translation>nessuna misura</translation>
     </message>
@@ -1438,10 +1494,6 @@ Versione:</translation>
         <translation>Scarica la configurazione e la scrive in FILE, come &quot;Salva configurazione&quot;.</translation>
     </message>
     <message>
-        <source>Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.</source>
-        <translation>Invia la configurazione da FILE, la rilegge e confronta.</translation>
-    </message>
-    <message>
         <source>Löscht alle Serien auf vask KRV (nur mit --yes).</source>
         <translation>Cancella tutte le serie su vask KRV (solo con --yes).</translation>
     </message>
@@ -1462,16 +1514,16 @@ Versione:</translation>
         <translation>Codice di uscita: 0 fatto, 1 rifiutato o diverso, 2 errore di chiamata o di file, 3 vask KRV non raggiungibile.</translation>
     </message>
     <message>
-        <source>Die Option %1 gibt es in dieser Version noch nicht.</source>
-        <translation>L&apos;opzione %1 non esiste ancora in questa versione.</translation>
-    </message>
-    <message>
         <source>Serien auf vask KRV werden nur mit --yes gelöscht.</source>
         <translation>Le serie su vask KRV vengono cancellate solo con --yes.</translation>
     </message>
     <message>
         <source>&quot;series get&quot; braucht --csv FILE, --jsn FILE oder --pdf FILE.</source>
         <translation>&quot;series get&quot; richiede --csv FILE, --jsn FILE o --pdf FILE.</translation>
+    </message>
+    <message>
+        <source>Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern und Änderungen nennen).</source>
+        <translation>Salva la configurazione del vask KRV, elenca le modifiche, invia la configurazione da FILE, la rilegge e confronta (--dry-run: solo salvare ed elencare le modifiche).</translation>
     </message>
     <message>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>

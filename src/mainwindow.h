@@ -104,6 +104,7 @@ public slots:
     // ---- shell and file commands ----
     void onActionOpenTriggered();
     bool openFile(const QString &fileName);
+    void onActionBackupsTriggered();
     void onActionAboutTriggered();
     void onActionAboutQtTriggered();
 

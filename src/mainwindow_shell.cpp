@@ -8,6 +8,8 @@
 #include "recentfilemenu.h"
 #include "preferences.h"
 #include "recentfiles.h"
+#include "senddialogs.h"
+#include "seriesdoc.h"
 #include "translation.h"
 #include "accesskeys.h"
 
@@ -148,6 +150,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     connect(ui->qtFileMenu, &QMenu::aboutToShow, this, menuIcons);
     connect(ui->menuHelp, &QMenu::aboutToShow, this, menuIcons);
     connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::onActionOpenTriggered);
+    connect(ui->actionBackups, &QAction::triggered, this, &MainWindow::onActionBackupsTriggered);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::onActionAboutTriggered);
     connect(ui->actionAboutQt, &QAction::triggered, this, &MainWindow::onActionAboutQtTriggered);
 
@@ -456,6 +459,24 @@ void MainWindow::onActionOpenTriggered()
         if (chosen.isEmpty() || !page || openFileOn(page, chosen.first()))
             return;
     }
+}
+
+void MainWindow::onActionBackupsTriggered()
+{
+    // The backups a send kept of the instrument that answered last; the
+    // chosen one opens on the configuration tab like any file.
+    // "?" stands in until the instrument has told its number.
+    const QByteArray serial = krv::fieldBytes(m_serialNumber);
+    if (serial.isEmpty() || serial == "?") {
+        statusBar()->showMessage(tr("Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt."));
+        return;
+    }
+    QSettings settings;
+    BackupsDialog dialog(krv::readPreferences(settings).backupDir, serial, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ui->tabWidget->setCurrentWidget(ui->tab_conf);
+    openFileOn(ui->tab_conf, dialog.chosenFile());
 }
 
 bool MainWindow::openFile(const QString &fileName)

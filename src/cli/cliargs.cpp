@@ -166,8 +166,10 @@ QString helpText(Command command)
         {Command::Info, "info", QT_TRANSLATE_NOOP("krv", "Fragt Version und Seriennummer von vask KRV ab.")},
         {Command::ConfigGet, "config get FILE",
          QT_TRANSLATE_NOOP("krv", "Lädt die Konfiguration und schreibt sie nach FILE, wie \"Konfiguration speichern\".")},
-        {Command::ConfigPut, "config put FILE",
-         QT_TRANSLATE_NOOP("krv", "Sendet die Konfiguration aus FILE, liest sie zurück und vergleicht.")},
+        {Command::ConfigPut, "config put [--dry-run] FILE",
+         QT_TRANSLATE_NOOP("krv", "Sichert die Konfiguration von vask KRV, nennt die Änderungen, sendet die "
+                                  "Konfiguration aus FILE, liest sie zurück und vergleicht (--dry-run: nur sichern "
+                                  "und Änderungen nennen).")},
         {Command::SeriesGet, "series get [--csv FILE] [--jsn FILE] [--pdf FILE]",
          QT_TRANSLATE_NOOP("krv", "Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.")},
         {Command::SeriesDelete, "series delete --yes",

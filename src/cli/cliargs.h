@@ -18,7 +18,7 @@ struct Args {
     QString commandName;            // "config get", as typed
     QStringList files;              // FILE, DIR or the three images
     QString csv, jsn, pdf;          // series get
-    bool dryRun = false;            // config put --dry-run (not yet available)
+    bool dryRun = false;            // config put --dry-run: backup and differences, nothing sent
     bool yes = false;               // series delete --yes
     QString error;                  // why the line is refused (already translated); empty when it is fine
 };

@@ -178,22 +178,20 @@ int run(int argc, char **argv, const Endpoints &endpoints)
         printOut(helpText(args.command));
         return Ok;
     }
-    if (args.dryRun) {
-        printErr(QCoreApplication::translate("krv", "Die Option %1 gibt es in dieser Version noch nicht.")
-                     .arg(QStringLiteral("--dry-run")));
-        return Usage;
-    }
     if (args.command == Command::SeriesDelete && !args.yes) {
         printErr(QCoreApplication::translate("krv", "Serien auf vask KRV werden nur mit --yes gelöscht."));
         return Usage;
     }
 
     // The instrument: as given, else the window's address.
-    QString host = args.host.trimmed();
-    if (!args.hostGiven) {
+    krv::Preferences prefs;
+    {
         QSettings settings;
-        host = krv::readPreferences(settings).ipAddr.trimmed();
+        prefs = krv::readPreferences(settings);
     }
+    QString host = args.host.trimmed();
+    if (!args.hostGiven)
+        host = prefs.ipAddr.trimmed();
     if (!krv::isValidInstrumentAddress(host)) {
         printErr(QCoreApplication::translate("MainWindow", "Ungültige Adresse: %1").arg(host));
         return Usage;
@@ -245,9 +243,23 @@ int run(int argc, char **argv, const Endpoints &endpoints)
     case Command::ConfigGet:
         task = new ConfigGetTask(&link, host, &app);
         break;
-    case Command::ConfigPut:
-        task = new ConfigPutTask(&link, host, configText, &app);
+    case Command::ConfigPut: {
+        // Never asks: the backup is written, the differences are told on
+        // stderr, and --dry-run stops there.
+        auto *put = new ConfigPutTask(&link, host, configText, &app);
+        put->setBackupFolder(prefs.backupDir);
+        put->setDryRun(args.dryRun);
+        QObject::connect(put, &ConfigPutTask::changesFound, put, [put](const QStringList &changes) {
+            printErr(QCoreApplication::translate("MainWindow", "Sicherung gespeichert: %1")
+                         .arg(QDir::toNativeSeparators(put->backupPath())));
+            if (changes.isEmpty())
+                printErr(QCoreApplication::translate("MainWindow", "Keine Abweichung von vask KRV."));
+            for (const QString &line : changes)
+                printErr(line);
+        });
+        task = put;
         break;
+    }
     case Command::SeriesGet:
         task = new SeriesGetTask(&link, host, &app);
         break;

@@ -44,6 +44,29 @@ QList<ConfigDifference> compareConfigDocuments(const QByteArray &sent, const QBy
 // The same as display texts (German, see ConfigDifference::text), each once.
 QStringList configDifferences(const QByteArray &sent, const QByteArray &readBack, QString *error = nullptr);
 
+// One member a send changes on the instrument, both values as the tab shows
+// them: pressures in the pressure unit of the document sent (its measuring
+// range "actMB"), pressing times in seconds, the pressure unit by its label,
+// check boxes as ☐/☑, texts in quotes; "–" for a member the instrument lacks.
+struct ConfigChange {
+    ConfigDifference where;
+    QString templateName;   // template members: the template's name (as sent, else as held)
+    QString before;         // on the instrument
+    QString after;          // sent
+    QString unit;           // "[bar]", "s", or empty
+
+    // "Pressdruck: 4.0 → 3.9 [bar]", "Bediener Nr. 3: "" → "Ada"",
+    // "Vorlage Nr. 2 "Karton": Vorlagenname: "Karton" → "Folie"".
+    QString text(const std::function<QString(const char *)> &translate = {}) const;
+};
+
+// What sending toSend changes on an instrument that holds instrument: the
+// same comparison as the read-back (same members, same members left out),
+// in the order of toSend. Empty with *error set when either is no JSON object.
+QList<ConfigChange> configChanges(const QByteArray &instrument, const QByteArray &toSend, QString *error = nullptr);
+QStringList configChangeTexts(const QList<ConfigChange> &changes,
+                              const std::function<QString(const char *)> &translate = {});
+
 // At most five texts joined by ", "; more are cut off with ", …".
 QString joinDifferences(const QStringList &texts);
 

@@ -15,14 +15,26 @@ const QString kFwVersion = QStringLiteral("fw_version");
 const QString kIpAddr = QStringLiteral("ip_addr");
 const QString kDummy = QStringLiteral("dummy");
 const QString kCsvPath = QStringLiteral("csv_path");
-} // namespace
+const QString kBackupDir = QStringLiteral("BackupDir");
+const QString kShowSendDiff = QStringLiteral("ShowSendDiff");
 
-QString defaultRemoteFolder()
+QString inDocuments(const QString &name)
 {
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (docs.isEmpty())
         docs = QDir::homePath();
-    return QDir(docs).filePath(QStringLiteral("KRV-Serien"));
+    return QDir(docs).filePath(name);
+}
+} // namespace
+
+QString defaultRemoteFolder()
+{
+    return inDocuments(QStringLiteral("KRV-Serien"));
+}
+
+QString defaultBackupFolder()
+{
+    return inDocuments(QStringLiteral("KRV-Sicherungen"));
 }
 
 Preferences readPreferences(QSettings &settings)
@@ -36,6 +48,10 @@ Preferences readPreferences(QSettings &settings)
     p.dummy = settings.value(kDummy, 10).toInt();
     p.ipAddr = settings.value(kIpAddr, QString::fromLatin1(kDefaultInstrumentAddress)).toString();
     p.csvPath = settings.value(kCsvPath, defaultRemoteFolder()).toString();
+    p.backupDir = settings.value(kBackupDir).toString();
+    if (p.backupDir.isEmpty())
+        p.backupDir = defaultBackupFolder();
+    p.showSendDiff = settings.value(kShowSendDiff, true).toBool();
     return p;
 }
 
@@ -51,6 +67,18 @@ void writePreferencesTail(QSettings &settings, const Preferences &prefs)
     settings.setValue(kIpAddr, prefs.ipAddr);
     settings.setValue(kDummy, prefs.dummy);
     settings.setValue(kCsvPath, prefs.csvPath);
+    settings.sync();
+}
+
+void writeSendPreferences(QSettings &settings, const Preferences &prefs)
+{
+    // The default folder is not stored, so that it follows the platform's
+    // documents folder.
+    if (prefs.backupDir.isEmpty() || prefs.backupDir == defaultBackupFolder())
+        settings.remove(kBackupDir);
+    else
+        settings.setValue(kBackupDir, prefs.backupDir);
+    settings.setValue(kShowSendDiff, prefs.showSendDiff);
     settings.sync();
 }
 

@@ -1,9 +1,15 @@
 #include "configtasks.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QSettings>
 
+#include "configbackup.h"
 #include "configcheck.h"
 #include "configsave.h"
+#include "configverify.h"
+#include "preferences.h"
 #include "protocol.h"
 
 namespace krv {
@@ -100,12 +106,125 @@ void ConfigPutTask::start()
         finish(krv::TaskOutcome::BadInput, krv::configRefusalText(r.status, r.doc));
         return;
     }
-    if (m_link->uploadRunning() || !m_link->prepareUpload(r.text)) {
+    if (m_link->uploadRunning()) {
         finish(krv::TaskOutcome::Refused,
                krv::stillRunningText(QCoreApplication::translate("MainWindow", "Das Senden der Konfiguration")));
         return;
     }
     m_sent = r.text;
+    if (m_backupFolder.isEmpty()) {
+        QSettings settings;
+        m_backupFolder = krv::readPreferences(settings).backupDir;
+    }
+    // The backup is named by the instrument that answers now, whatever file
+    // the document came from.
+    ipheader_t hdr{};
+    krv::setRequest(hdr, krv::CMD_SERIAL, krv::DEV_INSTRUMENT, IP_VALUE_NONE);
+    m_op = m_link->exchange(m_host, hdr, QByteArray());
+    LinkOperation *op = m_op;
+    connect(op, &LinkOperation::finished, this, [this, op]() { serialAnswered(op); });
+}
+
+void ConfigPutTask::cancel()
+{
+    if (m_waiting)
+        answerSend(false);
+    else if (m_op && !m_op->isFinished())
+        m_op->cancel();
+}
+
+void ConfigPutTask::notSent(krv::TaskOutcome outcome, const QString &reason)
+{
+    finish(outcome, QCoreApplication::translate("MainWindow", "Konfiguration nicht gesendet: Sicherung nicht möglich: %1")
+                        .arg(reason));
+}
+
+void ConfigPutTask::serialAnswered(LinkOperation *op)
+{
+    const DeviceLink::Result &r = op->result();
+    if (!r.answered) {
+        notSent(krv::outcomeOf(r.failure), krv::linkFailureText(r.failure, m_host));
+        return;
+    }
+    if (r.reply.cmd != krv::CMD_SERIAL) {
+        notSent(krv::TaskOutcome::Refused, QCoreApplication::translate("krv", "vask KRV antwortet unerwartet (Befehl %1 statt %2).")
+                                               .arg(r.reply.cmd)
+                                               .arg(int(krv::CMD_SERIAL)));
+        return;
+    }
+    m_serial = krv::serialFromPayload(r.reply.payload);
+    // The same download as the load button, the tab untouched.
+    ipheader_t hdr{};
+    krv::setRequest(hdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
+    m_op = m_link->download(m_host, hdr, QByteArray());
+    LinkOperation *next = m_op;
+    connect(next, &LinkOperation::finished, this, [this, next]() { backupDownloaded(next); });
+}
+
+void ConfigPutTask::backupDownloaded(LinkOperation *op)
+{
+    const DeviceLink::Download &d = op->downloadResult();
+    if (d.end == DeviceLink::DownloadEnd::Empty) {
+        notSent(krv::TaskOutcome::Refused, QCoreApplication::translate("MainWindow", "vask KRV liefert keine Konfiguration."));
+        return;
+    }
+    if (d.end != DeviceLink::DownloadEnd::Complete) {
+        notSent(krv::outcomeOf(d.failure), krv::downloadFailureText(d, m_host));
+        return;
+    }
+    m_backup = d.document;
+    const krv::BackupResult b =
+        krv::writeConfigBackup(m_backupFolder, m_serial, QDateTime::currentDateTime(), m_backup);
+    if (b.failure != krv::BackupFailure::None) {
+        const QString where = QDir::toNativeSeparators(b.path);
+        notSent(krv::TaskOutcome::BadInput,
+                b.failure == krv::BackupFailure::FolderNotCreated
+                    ? QCoreApplication::translate("MainWindow", "Ordner %1 kann nicht angelegt werden.").arg(where)
+                    : QCoreApplication::translate("MainWindow", "Datei %1 konnte nicht geschrieben werden!").arg(where));
+        return;
+    }
+    m_backupPath = b.path;
+    emit statusText(QCoreApplication::translate("MainWindow", "Sicherung gespeichert: %1")
+                        .arg(QDir::toNativeSeparators(m_backupPath)));
+
+    QString error;
+    m_changes = krv::configChanges(m_backup, m_sent, &error);
+    QStringList texts =
+        krv::configChangeTexts(m_changes, [](const char *s) { return QCoreApplication::translate("MainWindow", s); });
+    if (!error.isEmpty())
+        texts = QStringList{QCoreApplication::translate("MainWindow", "Die Konfiguration von vask KRV ist nicht lesbar.")};
+    m_waiting = m_ask && !m_dryRun;
+    emit changesFound(texts);
+    if (isFinished() || m_waiting)
+        return;
+    if (m_dryRun) {
+        finish(krv::TaskOutcome::Done,
+               QCoreApplication::translate("MainWindow", "Probelauf: Konfiguration nicht gesendet."));
+        return;
+    }
+    upload();
+}
+
+void ConfigPutTask::answerSend(bool send)
+{
+    if (!m_waiting || isFinished())
+        return;
+    m_waiting = false;
+    if (!send) {
+        finish(krv::TaskOutcome::Refused, QCoreApplication::translate("MainWindow", "Konfiguration nicht gesendet: abgebrochen."));
+        return;
+    }
+    upload();
+}
+
+void ConfigPutTask::upload()
+{
+    if (m_link->uploadRunning() || !m_link->prepareUpload(m_sent)) {
+        finish(krv::TaskOutcome::Refused,
+               QCoreApplication::translate("MainWindow", "%1 läuft noch: bitte warten, bis es beendet ist.")
+                   .arg(QCoreApplication::translate("MainWindow", "Das Senden der Konfiguration")));
+        return;
+    }
     ipheader_t hdr{};
     char payload[krv::kPayloadBufSize]{};
     krv::setRequest(hdr, krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
@@ -122,12 +241,6 @@ void ConfigPutTask::start()
     m_op = m_link->upload(m_host, hdr, QByteArray(payload));
     LinkOperation *op = m_op;
     connect(op, &LinkOperation::finished, this, [this, op]() { uploadDone(op); });
-}
-
-void ConfigPutTask::cancel()
-{
-    if (m_op && !m_op->isFinished())
-        m_op->cancel();
 }
 
 void ConfigPutTask::uploadDone(LinkOperation *op)

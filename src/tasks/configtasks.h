@@ -1,11 +1,15 @@
 #pragma once
 // The configuration over the network: fetching it (the bytes the tab saves
-// after loading it) and sending a document (then reading it back and naming
-// every field the instrument holds otherwise).
+// after loading it) and sending a document (first keeping what the
+// instrument holds and telling what the send changes, then reading it back
+// and naming every field the instrument holds otherwise).
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 
 #include "configdoc.h"
+#include "configverify.h"
 #include "instrumenttask.h"
 
 namespace krv {
@@ -37,6 +41,11 @@ private:
     QByteArray m_document;
 };
 
+// Sending: the document is checked, then the instrument's serial number and
+// configuration are fetched and the configuration is written as a backup
+// (no backup, no send), changesFound() tells what the send changes, and
+// then (unless asking waits for an answer or a dry run ends here) the
+// document is uploaded and read back.
 class ConfigPutTask : public InstrumentTask
 {
     Q_OBJECT
@@ -45,7 +54,28 @@ public:
     // text: the document as read from its file.
     ConfigPutTask(DeviceLink *link, const QString &host, const QByteArray &text, QObject *parent = nullptr);
     void start() override;
+    // Ends the task at any step; while it waits for answerSend(), as a "no".
     void cancel();
+
+    // Before start(). The folder of the backups; empty (default): the
+    // preference "BackupDir" of the settings store.
+    void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
+    // true: after changesFound() nothing goes out until answerSend().
+    void setAskBeforeSending(bool ask) { m_ask = ask; }
+    // true: the task ends after the backup and changesFound(); nothing is sent.
+    void setDryRun(bool dryRun) { m_dryRun = dryRun; }
+
+    // The driver's answer to changesFound() when asked: send or leave the
+    // instrument as it is. Ignored unless the task waits for it.
+    void answerSend(bool send);
+    bool waitingForAnswer() const { return m_waiting; }
+
+    QByteArray serialNumber() const { return m_serial; }
+    // The instrument's configuration as received, and the file it was kept in.
+    QByteArray backup() const { return m_backup; }
+    QString backupPath() const { return m_backupPath; }
+    // What the send changes on the instrument (values as the tab shows them).
+    QList<krv::ConfigChange> changes() const { return m_changes; }
 
     // The document sent: the file's document as the tab writes it back.
     QByteArray sent() const { return m_sent; }
@@ -53,10 +83,17 @@ public:
     QStringList differences() const { return m_differences; }
 
 signals:
+    // The backup is written: the differences as shown texts (window's
+    // language, empty: none). Asking, the task now waits for answerSend().
+    void changesFound(const QStringList &changes);
     // The instrument confirmed the closing frame; the read-back begins.
     void uploaded();
 
 private:
+    void serialAnswered(LinkOperation *op);
+    void backupDownloaded(LinkOperation *op);
+    void notSent(krv::TaskOutcome outcome, const QString &reason);
+    void upload();
     void uploadDone(LinkOperation *op);
     void readBack();
     void compared(LinkOperation *op);
@@ -67,4 +104,12 @@ private:
     QByteArray m_sent;
     QStringList m_differences;
     QPointer<LinkOperation> m_op;
+    QString m_backupFolder;
+    bool m_ask = false;
+    bool m_dryRun = false;
+    bool m_waiting = false;
+    QByteArray m_serial;
+    QByteArray m_backup;
+    QString m_backupPath;
+    QList<krv::ConfigChange> m_changes;
 };

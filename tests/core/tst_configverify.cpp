@@ -143,6 +143,68 @@ private slots:
         QCOMPARE(d[1].text(mark), QStringLiteral("<Vorlage Nr.> 5: <Ausrichtung>"));
     }
 
+    // Before a send: what the instrument holds (old) against what goes out
+    // (new), each value as the tab shows it, in the order of the document
+    // sent (here reformatted, so its members are sorted by name).
+    void changes_data()
+    {
+        QTest::addColumn<QByteArray>("instrument");
+        QTest::addColumn<QByteArray>("toSend");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray held = sentDocument();
+        QTest::newRow("nothing changed") << held << readBack([](QJsonObject &) {}) << QStringList();
+        // The pressure unit of the document sent applies to both sides.
+        QTest::newRow("pressure in another unit") << held << readBack([](QJsonObject &o) {
+            o.insert("unitP", 1);
+            o.insert("pressP", 3000);
+        }) << QStringList{"Pressdruck: 129 → 93 [psi]", "Einheit Druck: [bar] → [psi]"};
+        QTest::newRow("pressure in bar, time in seconds") << held << readBack([](QJsonObject &o) {
+            o.insert("pressT", 7000);
+            o.insert("pressP", 3900);
+        }) << QStringList{"Pressdruck: 4.0 → 3.9 [bar]", "Presszeit: 5 → 7 s"};
+        QTest::newRow("template renamed") << held << readBack([](QJsonObject &o) {
+            setTemplate(o, 2, "name", "Wellpappe");
+            setTemplate(o, 2, "pressP", 5500);
+        }) << QStringList{"Vorlage Nr. 3 \"Wellpappe\": Vorlagenname: \"Karton\" → \"Wellpappe\"",
+                          "Vorlage Nr. 3 \"Wellpappe\": Pressdruck: 6.0 → 5.5 [bar]"};
+        QTest::newRow("operator and tape added") << held << readBack([](QJsonObject &o) {
+            o.insert("u4name", "Ada");
+            o.insert("l3glue", "tesa 7475");
+        }) << QStringList{"Klebeband Nr. 4: \"\" → \"tesa 7475\"", "Bediener Nr. 5: \"\" → \"Ada\""};
+        QTest::newRow("check box and offset") << held << readBack([](QJsonObject &o) {
+            o.insert("wcS", 2);
+            o.insert("timeO", "-3.5");
+        }) << QStringList{"Zeit Offset / Zone: 1.0 → -3.5", "Zusatzbezeichnung 1: ☑ → ☐", "Zusatzbezeichnung 2: ☐ → ☑"};
+        QTest::newRow("member the instrument lacks") << readBack([](QJsonObject &o) { o.remove("ipGw"); }) << held
+                                                     << QStringList{"IP Gateway: – → \"192.168.1.1\""};
+        QTest::newRow("members the instrument keeps") << held << readBack([](QJsonObject &o) {
+            o.insert("crc", 4711);
+            o.insert("nbtem", 7);
+            setTemplate(o, 0, "user", 5);
+        }) << QStringList();
+    }
+    void changes()
+    {
+        QFETCH(QByteArray, instrument);
+        QFETCH(QByteArray, toSend);
+        QString error = QStringLiteral("stale");
+        QTEST(krv::configChangeTexts(krv::configChanges(instrument, toSend, &error)), "expected");
+        QVERIFY(error.isEmpty());
+    }
+
+    void changesOfNoDocument()
+    {
+        QString error;
+        QVERIFY(krv::configChanges(QByteArray("no JSON"), sentDocument(), &error).isEmpty());
+        QCOMPARE(error, QStringLiteral("instrument's configuration is no JSON object"));
+        const QList<krv::ConfigChange> c = krv::configChanges(sentDocument(), readBack([](QJsonObject &o) {
+            setTemplate(o, 1, "md", 0);
+        }));
+        QCOMPARE(c.size(), 1);
+        const auto mark = [](const char *s) { return QStringLiteral("<%1>").arg(QString::fromUtf8(s)); };
+        QCOMPARE(c[0].text(mark), QStringLiteral("<Vorlage Nr.> 2 \"Papier 80 g\": <Ausrichtung>: 1 → 0"));
+    }
+
     void joined_data()
     {
         QTest::addColumn<QStringList>("texts");

@@ -23,6 +23,8 @@ private slots:
         QCOMPARE(p.csvPath, krv::defaultRemoteFolder());
         QCOMPARE(p.fwVersion, 256);
         QCOMPARE(p.dummy, 10);
+        QCOMPARE(p.backupDir, krv::defaultBackupFolder());
+        QVERIFY(p.showSendDiff);
     }
 
     // The documents folder as the desktop names it (or the home folder's
@@ -50,13 +52,17 @@ private slots:
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
         const QString folder = krv::defaultRemoteFolder();
+        const QString backups = krv::defaultBackupFolder();
         QSettings store(home.filePath("prefs.ini"), QSettings::IniFormat);
-        const QString stored = krv::readPreferences(store).csvPath;
+        const krv::Preferences read = krv::readPreferences(store);
         qputenv("HOME", oldHome);
         oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
         QCOMPARE(folder, home.path() + expected);
-        QCOMPARE(stored, folder);
+        QCOMPARE(read.csvPath, folder);
+        QCOMPARE(backups, home.path() + QString(expected).replace("KRV-Serien", "KRV-Sicherungen"));
+        QCOMPARE(read.backupDir, backups);
         QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(!QFileInfo::exists(backups));
     }
 
     void valuesSurviveWriteAndRead()
@@ -70,10 +76,13 @@ private slots:
         out.ipAddr = QStringLiteral("127.0.0.1");
         out.dummy = 3;
         out.csvPath = QStringLiteral("/data/series");
+        out.backupDir = QStringLiteral("/data/backups");
+        out.showSendDiff = false;
         {
             QSettings store(file, QSettings::IniFormat);
             krv::writePreferencesHead(store, out);
             krv::writePreferencesTail(store, out);
+            krv::writeSendPreferences(store, out);
         }
         QSettings store(file, QSettings::IniFormat);
         // The keys are the stored names other installations read.
@@ -82,6 +91,8 @@ private slots:
         QCOMPARE(store.value("csv_path").toString(), out.csvPath);
         QCOMPARE(store.value("fw_version").toInt(), 0x2119);
         QCOMPARE(store.value("dummy").toInt(), 3);
+        QCOMPARE(store.value("BackupDir").toString(), out.backupDir);
+        QCOMPARE(store.value("ShowSendDiff").toBool(), false);
         const krv::Preferences in = krv::readPreferences(store);
         QVERIFY(in.hasWindowState);
         QCOMPARE(in.windowState, out.windowState);
@@ -90,6 +101,32 @@ private slots:
         QCOMPARE(in.ipAddr, out.ipAddr);
         QCOMPARE(in.dummy, out.dummy);
         QCOMPARE(in.csvPath, out.csvPath);
+        QCOMPARE(in.backupDir, out.backupDir);
+        QCOMPARE(in.showSendDiff, false);
+    }
+
+    // The window writes its keys on closing from what it holds; the send's
+    // preferences, chosen elsewhere, survive that, and the default folder
+    // is never stored.
+    void sendPreferencesSurviveTheWindowsWrite()
+    {
+        QTemporaryDir dir;
+        QSettings store(dir.filePath("prefs.ini"), QSettings::IniFormat);
+        krv::Preferences chosen;
+        chosen.backupDir = QStringLiteral("/data/backups");
+        chosen.showSendDiff = false;
+        krv::writeSendPreferences(store, chosen);
+        krv::Preferences window;   // knows nothing of them
+        krv::writePreferencesHead(store, window);
+        krv::writePreferencesTail(store, window);
+        krv::Preferences in = krv::readPreferences(store);
+        QCOMPARE(in.backupDir, QStringLiteral("/data/backups"));
+        QCOMPARE(in.showSendDiff, false);
+
+        chosen.backupDir = krv::defaultBackupFolder();
+        krv::writeSendPreferences(store, chosen);
+        QVERIFY(!store.contains("BackupDir"));
+        QCOMPARE(krv::readPreferences(store).backupDir, krv::defaultBackupFolder());
     }
 };
 

@@ -5,6 +5,9 @@
 // instrument within the window's bounds.
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -276,8 +279,10 @@ private slots:
                                         << QStringLiteral("Unbekannte Option: --fast") << QString();
         QTest::newRow("unknown language") << sim << QString() << host + a("--lang xx info") << 2
                                           << QStringLiteral("Unbekannte Sprache: xx") << QString();
-        QTest::newRow("dry run not yet") << sim << QString() << host + a("config put --dry-run @/c.jsn") << 2
-                                         << QStringLiteral("--dry-run") << QString();
+        QTest::newRow("config put, dry run") << sim << QString() << host + a("config put --dry-run @/c.jsn") << 0
+                                             << QStringLiteral("Probelauf: Konfiguration nicht gesendet.") << QString();
+        QTest::newRow("dry run is for config put only") << sim << QString() << host + a("info --dry-run") << 2
+                                                        << QStringLiteral("Unbekannte Option: --dry-run") << QString();
         QTest::newRow("silent instrument") << sim + a("--fault no-reply") << QString() << host + a("info") << 3
                                            << QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!")
                                            << QString();
@@ -306,6 +311,8 @@ private slots:
         clitest::Krv krv(sim.port());
         if (!preferredHost.isEmpty())
             krv.setPreference(QStringLiteral("ip_addr"), preferredHost);
+        QTemporaryDir backups;
+        krv.setPreference(QStringLiteral("BackupDir"), backups.path());
         const clitest::KrvRun r = krv.run(args);
         QVERIFY(r.finished);
         QCOMPARE(r.status, status);
@@ -313,11 +320,69 @@ private slots:
         if (err.isEmpty()) {
             QCOMPARE(r.err, QByteArray());
         } else {
-            QVERIFY2(QString::fromUtf8(r.err).contains(err), r.err.constData());
-            QCOMPARE(r.err.count('\n'), 1);   // one line
+            // One line; a send that got as far as its backup tells the
+            // backup and the differences before it.
+            const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(lines.last().contains(err), r.err.constData());
+            const bool backedUp = !QDir(backups.path()).entryList(QDir::Files).isEmpty();
+            if (backedUp)
+                QVERIFY2(lines.first().startsWith(QStringLiteral("Sicherung gespeichert: ")), r.err.constData());
+            else
+                QCOMPARE(lines.size(), 1);
         }
         if (status != 0)   // a failure leaves the folder as it was
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+
+    // config put keeps what the instrument held and tells the changes on
+    // stderr; --dry-run stops there without an upload frame.
+    void configPutBacksUpAndTells_data()
+    {
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("send") << false;
+        QTest::newRow("dry run") << true;
+    }
+    void configPutBacksUpAndTells()
+    {
+        QFETCH(bool, dryRun);
+        QTemporaryDir dir;
+        QJsonObject edited = QJsonDocument::fromJson(KrvSimulator::sampleConfigDocument()).object();
+        edited.insert(QStringLiteral("pressT"), 4000);
+        edited.insert(QStringLiteral("u6name"), QStringLiteral("Gerda"));
+        const QString file = dir.filePath(QStringLiteral("c.jsn"));
+        QVERIFY(krvtest::writeFile(file, QJsonDocument(edited).toJson()));
+        clitest::SimProcess sim;
+        sim.setQuiet(false);
+        QVERIFY(sim.start({QStringLiteral("--serial"), QStringLiteral("KRV-0042")}));
+        clitest::Krv krv(sim.port());
+        const QString backups = dir.filePath(QStringLiteral("Sicherungen"));
+        krv.setPreference(QStringLiteral("BackupDir"), backups);
+        QStringList args{QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("config"), QStringLiteral("put")};
+        if (dryRun)
+            args << QStringLiteral("--dry-run");
+        const clitest::KrvRun r = krv.run(args << file);
+        QVERIFY2(r.finished && r.status == 0, r.err.constData());
+        QVERIFY(r.out.isEmpty());
+
+        const QStringList kept = QDir(backups).entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^KRV-0042_\\d{8}_\\d{6}\\.jsn$")).match(kept.first()).hasMatch(),
+                 qPrintable(kept.first()));
+        const QString backup = QDir(backups).filePath(kept.first());
+        QCOMPARE(readAll(backup), KrvSimulator::sampleConfigDocument());
+        QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(0, 3), (QStringList{QStringLiteral("Sicherung gespeichert: ") + backup,
+                                                QStringLiteral("Presszeit: 3 → 4 s"),
+                                                QStringLiteral("Bediener Nr. 7: \"\" → \"Gerda\"")}));
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines.last().contains(dryRun ? QStringLiteral("Probelauf: Konfiguration nicht gesendet.")
+                                              : QStringLiteral("Konfiguration gesendet und geprüft")),
+                 r.err.constData());
+        // Every line the simulator printed was written before krv ended.
+        QVERIFY(sim.waitForOutput("[0e 02 01"));
+        const QByteArray seen = sim.output();
+        QCOMPARE(seen.contains("configuration stored"), !dryRun);
+        QCOMPARE(seen.contains("[0f 02 01"), !dryRun);   // the upload's first frame
     }
 
     void absentInstrumentWithinTheBounds_data()

@@ -1,7 +1,13 @@
 // The workflows without a window against the simulator in-process: what the
 // instrument receives and stores, each outcome with its text, and the
 // tab's rewrite of a configuration that the upload sends.
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,9 +24,33 @@ Q_DECLARE_METATYPE(krv::TaskOutcome)
 
 namespace {
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Frames of the configuration upload the simulator received.
+int uploadFrames(const KrvSimulator &sim)
+{
+    int n = 0;
+    for (const QByteArray &r : sim.requests())
+        n += !r.isEmpty() && uint8_t(r.at(0)) == krv::CMD_UPLOAD;
+    return n;
+}
+
+// The simulator's sample configuration with change applied, as a file holds it.
+QByteArray editedSample(const std::function<void(QJsonObject &)> &change)
+{
+    QJsonObject o = QJsonDocument::fromJson(KrvSimulator::sampleConfigDocument()).object();
+    change(o);
+    return QJsonDocument(o).toJson();
+}
+
 struct Rig {
     KrvSimulator sim;
     std::unique_ptr<DeviceLink> link;
+    QTemporaryDir backups;
     bool start()
     {
         if (!sim.start())
@@ -51,6 +81,13 @@ class TestTasks : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // No preference of the user's own is read (a task without a backup
+        // folder would take the stored one).
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
     void configPut_data()
     {
         QTest::addColumn<QVariantMap>("alterations");
@@ -81,9 +118,19 @@ private slots:
         // A document as the tab writes it differs from the file: the upload
         // carries the rewrite, the one the window would send.
         const QByteArray file = "{\"settings\":\"KRV2023\",\"pressP\":3900,\"u0name\":\"Ada\"}";
+        // What the instrument held, with a layout of its own: kept as it came.
+        const QByteArray held = KrvSimulator::sampleConfigDocument().replace("\n", "\r\n") + "\n\n";
+        rig.sim.setConfigDocument(held);
+        rig.sim.setSerialNumber("KRV-0042");
         ConfigPutTask task(rig.link.get(), QStringLiteral("127.0.0.1"), file);
+        task.setBackupFolder(rig.backups.filePath(QStringLiteral("Sicherungen")));
         QSignalSpy uploaded(&task, &ConfigPutTask::uploaded);
         QVERIFY(rig.run(task));
+        QCOMPARE(QDir(rig.backups.filePath(QStringLiteral("Sicherungen"))).entryList(QDir::Files).size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("/Sicherungen/KRV-0042_\\d{8}_\\d{6}\\.jsn$"))
+                     .match(task.backupPath()).hasMatch(),
+                 qPrintable(task.backupPath()));
+        QCOMPARE(readAll(task.backupPath()), held);
         QTEST(task.outcome(), "outcome");
         QTEST(task.text(), "text");
         QCOMPARE(task.sent(), krv::rewriteConfig(file).text);
@@ -195,6 +242,144 @@ private slots:
         QCOMPARE(task.outcome(), krv::TaskOutcome::BadInput);
         QTEST(task.text(), "text");
         QVERIFY(rig.sim.requests().isEmpty());
+    }
+
+    // What the send would change, told before the upload, in the units the
+    // document sent shows and in its order (the file's, sorted by name here).
+    void configPutTellsTheChanges_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("nothing changed") << KrvSimulator::sampleConfigDocument() << QStringList();
+        QTest::newRow("pressure in another unit") << editedSample([](QJsonObject &o) {
+            o.insert("unitP", 1);
+            o.insert("pressP", 3000);
+        }) << QStringList{"Pressdruck: 129 → 93 [psi]", "Einheit Druck: [bar] → [psi]"};   // the file's order
+        QTest::newRow("template renamed") << editedSample([](QJsonObject &o) {
+            QJsonArray templ = o.value("templ").toArray();
+            QJsonObject t = templ[1].toObject();
+            t.insert("name", "Wellpappe");
+            templ[1] = t;
+            o.insert("templ", templ);
+        }) << QStringList{"Vorlage Nr. 2 \"Wellpappe\": Vorlagenname: \"Karton\" → \"Wellpappe\""};
+        QTest::newRow("operator added") << editedSample([](QJsonObject &o) { o.insert("u6name", "Gerda"); })
+                                        << QStringList{"Bediener Nr. 7: \"\" → \"Gerda\""};
+    }
+    void configPutTellsTheChanges()
+    {
+        QFETCH(QByteArray, file);
+        Rig rig;
+        QVERIFY(rig.start());
+        ConfigPutTask task(rig.link.get(), QStringLiteral("127.0.0.1"), file);
+        task.setBackupFolder(rig.backups.path());
+        QSignalSpy told(&task, &ConfigPutTask::changesFound);
+        QSignalSpy uploaded(&task, &ConfigPutTask::uploaded);
+        QVERIFY(rig.run(task));
+        QCOMPARE(told.size(), 1);
+        QTEST(told.at(0).at(0).toStringList(), "changes");
+        // Not asking, the send goes on.
+        QCOMPARE(task.outcome(), krv::TaskOutcome::Done);
+        QCOMPARE(uploaded.size(), 1);
+        QCOMPARE(rig.sim.configDocument(), task.sent());
+    }
+
+    // Asking, nothing goes out before the answer; "no" leaves the instrument as it was.
+    void configPutWaitsForTheAnswer_data()
+    {
+        QTest::addColumn<bool>("send");
+        QTest::newRow("send") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void configPutWaitsForTheAnswer()
+    {
+        QFETCH(bool, send);
+        Rig rig;
+        QVERIFY(rig.start());
+        const QByteArray file = editedSample([](QJsonObject &o) { o.insert("pressP", 3500); });
+        ConfigPutTask task(rig.link.get(), QStringLiteral("127.0.0.1"), file);
+        task.setBackupFolder(rig.backups.path());
+        task.setAskBeforeSending(true);
+        QSignalSpy told(&task, &ConfigPutTask::changesFound);
+        QSignalSpy done(&task, &InstrumentTask::finished);
+        task.start();
+        QVERIFY(told.wait(10000));
+        QCOMPARE(told.at(0).at(0).toStringList(), QStringList{"Pressdruck: 4.0 → 3.5 [bar]"});
+        QVERIFY(task.waitingForAnswer());
+        QVERIFY(!task.isFinished());
+        QCOMPARE(uploadFrames(rig.sim), 0);
+        task.answerSend(send);
+        if (done.isEmpty())
+            QVERIFY(done.wait(10000));
+        QCOMPARE(readAll(task.backupPath()), KrvSimulator::sampleConfigDocument());
+        if (send) {
+            QCOMPARE(task.outcome(), krv::TaskOutcome::Done);
+            QCOMPARE(rig.sim.configDocument(), task.sent());
+        } else {
+            QCOMPARE(task.outcome(), krv::TaskOutcome::Refused);
+            QCOMPARE(task.text(), QStringLiteral("Konfiguration nicht gesendet: abgebrochen."));
+            QCOMPARE(uploadFrames(rig.sim), 0);
+            QCOMPARE(rig.sim.configDocument(), KrvSimulator::sampleConfigDocument());
+        }
+    }
+
+    // No backup, no send: nothing goes out and the text says why.
+    void configPutWithoutBackupSendsNothing_data()
+    {
+        QTest::addColumn<int>("faultSkip");     // -1: no fault
+        QTest::addColumn<bool>("folderBlocked");
+        QTest::addColumn<krv::TaskOutcome>("outcome");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("silent instrument") << 0 << false << krv::TaskOutcome::Unreachable
+                                           << QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!");
+        QTest::newRow("configuration download unanswered") << 1 << false << krv::TaskOutcome::Unreachable
+                                                            << QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!");
+        QTest::newRow("backup folder unwritable") << -1 << true << krv::TaskOutcome::BadInput
+                                                  << QStringLiteral("Ordner @/blocker/Sicherungen kann nicht angelegt werden.");
+    }
+    void configPutWithoutBackupSendsNothing()
+    {
+        QFETCH(int, faultSkip);
+        QFETCH(bool, folderBlocked);
+        QFETCH(QString, reason);
+        Rig rig;
+        if (faultSkip >= 0)
+            rig.sim.setFault(KrvSimulator::Fault::NoReply, 0, faultSkip);
+        QVERIFY(rig.start());
+        // A file where the folder would be made.
+        const QString blocker = rig.backups.filePath(QStringLiteral("blocker"));
+        if (folderBlocked) {
+            QFile f(blocker);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        ConfigPutTask task(rig.link.get(), QStringLiteral("127.0.0.1"), KrvSimulator::sampleConfigDocument());
+        task.setBackupFolder(folderBlocked ? blocker + QStringLiteral("/Sicherungen") : rig.backups.path());
+        QSignalSpy told(&task, &ConfigPutTask::changesFound);
+        QVERIFY(rig.run(task));
+        QTEST(task.outcome(), "outcome");
+        QCOMPARE(task.text(), QStringLiteral("Konfiguration nicht gesendet: Sicherung nicht möglich: ")
+                                  + reason.replace(QLatin1Char('@'), rig.backups.path()));
+        QCOMPARE(told.size(), 0);
+        QCOMPARE(uploadFrames(rig.sim), 0);
+        QVERIFY(rig.sim.receivedConfig().isEmpty());
+        QCOMPARE(QDir(rig.backups.path()).entryList(QDir::Files), folderBlocked ? QStringList{"blocker"} : QStringList());
+    }
+
+    void configPutDryRun()
+    {
+        Rig rig;
+        QVERIFY(rig.start());
+        ConfigPutTask task(rig.link.get(), QStringLiteral("127.0.0.1"),
+                           editedSample([](QJsonObject &o) { o.insert("u6name", "Gerda"); }));
+        task.setBackupFolder(rig.backups.path());
+        task.setDryRun(true);
+        task.setAskBeforeSending(true);   // a dry run never waits
+        QSignalSpy told(&task, &ConfigPutTask::changesFound);
+        QVERIFY(rig.run(task));
+        QCOMPARE(task.outcome(), krv::TaskOutcome::Done);
+        QCOMPARE(task.text(), QStringLiteral("Probelauf: Konfiguration nicht gesendet."));
+        QCOMPARE(told.at(0).at(0).toStringList(), QStringList{"Bediener Nr. 7: \"\" → \"Gerda\""});
+        QCOMPARE(readAll(task.backupPath()), KrvSimulator::sampleConfigDocument());
+        QCOMPARE(uploadFrames(rig.sim), 0);
     }
 
     void configGetShowsTheAddressItCameFrom()

@@ -47,10 +47,13 @@ public:
         s.clear();
         s.setValue(QStringLiteral("ip_addr"), ip);
         s.setValue(QStringLiteral("csv_path"), exportDir());
+        // A send's backups stay out of the user's documents folder.
+        s.setValue(QStringLiteral("BackupDir"), backupDir());
         s.sync();
     }
     QString path() const { return m_dir.path(); }
     QString exportDir() const { return m_dir.path() + QStringLiteral("/export"); }
+    QString backupDir() const { return m_dir.path() + QStringLiteral("/backups"); }
 
 private:
     QTemporaryDir m_dir;
