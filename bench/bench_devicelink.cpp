@@ -264,11 +264,7 @@ int main(int argc, char *argv[])
         std::printf("through the delay relay; %d rounds, medians; all figures per block\n", kRelayRounds);
         std::vector<double> rttRatio;
         for (const int64_t rtt : rtts) {
-            relay->setOneWayDelayUs(rtt / 2);
-            std::printf("\n--- round trip %lld us ---\n", static_cast<long long>(rtt));
-            bench::DelayRelay::print("UDP uncalibrated", relay->calibrate(400));
-            std::printf("relay hold per direction: %.1f us (%.1f us taken off for waking the ends)\n",
-                        rtt / 2.0 - relay->trimUs(), relay->trimUs());
+            relay->prepareRoundTrip(rtt);
             bench::DelayRelay::print("TCP", relay->measureTcp(400));
             relay->resetStats();
             if (!runRounds(kRelayRounds))

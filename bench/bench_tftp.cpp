@@ -252,11 +252,7 @@ int main(int argc, char *argv[])
                     kImageSize, kImageSize / 512 + 1, roundTrips);
         std::vector<double> rttRatio;
         for (const int64_t rtt : rtts) {
-            relay->setOneWayDelayUs(rtt / 2);
-            std::printf("\n--- round trip %lld us ---\n", static_cast<long long>(rtt));
-            bench::DelayRelay::print("UDP uncalibrated", relay->calibrate(400));
-            std::printf("relay hold per direction: %.1f us (%.1f us taken off for waking the ends)\n",
-                        rtt / 2.0 - relay->trimUs(), relay->trimUs());
+            relay->prepareRoundTrip(rtt);
             bench::DelayRelay::print("UDP", relay->measureUdp(400));
             // The machine's load drifts, so each write has its own limit,
             // from the relay's round trip measured just before it.

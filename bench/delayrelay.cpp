@@ -950,3 +950,12 @@ std::vector<int64_t> rttArguments(int argc, char **argv)
 }
 
 } // namespace bench
+
+void bench::DelayRelay::prepareRoundTrip(int64_t rttUs)
+{
+    setOneWayDelayUs(rttUs / 2);
+    std::printf("\n--- round trip %lld us ---\n", static_cast<long long>(rttUs));
+    print("UDP uncalibrated", calibrate(400));
+    std::printf("relay hold per direction: %.1f us (%.1f us taken off for waking the ends)\n",
+                rttUs / 2.0 - trimUs(), trimUs());
+}

@@ -69,6 +69,9 @@ public:
     Accuracy measureTcp(int pings);
     // One line: what, nominal and measured round trips, what the relay adds.
     static void print(const char *what, const Accuracy &a);
+    // Sets the round trip, calibrates and prints the relay's own figures:
+    // the heading every benchmark prints before its rounds at that trip.
+    void prepareRoundTrip(int64_t rttUs);
 
     // Whether the relay's thread runs with real-time priority (allowed for
     // root): it then keeps its times on a machine busy with other work.

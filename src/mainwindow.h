@@ -222,6 +222,7 @@ private:
     void showCancelOffered(QPushButton *button, bool offered);
     bool pressCancels(QPushButton *button, const QString &what);   // false: told, not a cancel
     QString runningTransfer() const;        // what runs with the instrument, or empty
+    static bool live(const QPointer<LinkOperation> &op) { return op && !op->isFinished(); }
     bool refuseWhileTransfer();             // true: refused, the status bar says what runs
     void watchConfigEdits();                // any edit of a field unticks "gespeichert"
     void showUploadSent();

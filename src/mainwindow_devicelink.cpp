@@ -25,10 +25,6 @@ namespace {
 // transfer takes far less time than painting the visible window, and a bar
 // moving 20 times a second reads as smooth.
 constexpr int kProgressPaceMs = 50;
-bool live(const QPointer<LinkOperation> &op)
-{
-    return op && !op->isFinished();
-}
 } // namespace
 
 // ---- exchange -------------------------------------------------------------
@@ -393,7 +389,7 @@ void MainWindow::flushProgress()
 {
     const auto pending = std::exchange(m_pendingProgress, {});
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        if (it.key() == ui->progressBarNetLoad && m_seriesDownload && !m_seriesDownload->isFinished())
+        if (it.key() == ui->progressBarNetLoad && live(m_seriesDownload))
             showSeriesDownloadCount();
         else
             it.key()->setValue(it.value());

@@ -100,7 +100,7 @@ void MainWindow::on_pushButtonGetSeries_3_clicked()
 
 void MainWindow::on_pushButtonGetSeries_2_clicked()
 {
-    if (m_seriesDownload && !m_seriesDownload->isFinished()) {
+    if (live(m_seriesDownload)) {
         // The button reads "Abbrechen" while its download runs.
         if (pressCancels(ui->pushButtonGetSeries_2, tr("Das Laden der Serien")))
             m_seriesDownload->cancel();

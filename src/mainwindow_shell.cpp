@@ -360,7 +360,7 @@ void MainWindow::on_tabWidget_currentChanged(int index)
         markSeriesTab(0);   // seen
     switch (index) {
     case kTabSerie:
-        if (!m_seriesDownload || m_seriesDownload->isFinished()) {
+        if (!live(m_seriesDownload)) {
             ui->progressBarNetLoad->setValue(0);
             ui->progressBarNetLoad->setMinimum(0);
             ui->progressBarNetLoad->setMaximum(100);
