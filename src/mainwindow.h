@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+#include "configtasks.h"
 #include "devicelink.h"
 #include "firmware.h"
 #include "firmwareupdate.h"
@@ -83,7 +84,11 @@ public:
     // once the window is up; true until their replies (or failures) are in.
     bool startupQueriesPending() const { return m_startupPending; }
     // Requests to the instrument not yet ended (each ends by itself, bounded).
-    bool linkBusy() const { return m_link && m_link->running() > 0; }
+    // Also while a send waits for the operator's answer to its question.
+    bool linkBusy() const
+    {
+        return (m_link && m_link->running() > 0) || (m_configSend && !m_configSend->isFinished());
+    }
 
     // Preference keys.
     static constexpr QLatin1StringView settingsDir{"WorkingDir"};
@@ -214,10 +219,10 @@ private:
     void startDownload(const ipheader_t &hdr, const QByteArray &framePayload);
     void downloadFinished(LinkOperation *op);
     void startUpload(const ipheader_t &hdr, const QByteArray &framePayload);
-    void uploadFinished(LinkOperation *op);
+    void startSend(ConfigPutTask *send);     // shows a send from its backup to its read-back
+    void sendFinished(ConfigPutTask *send, krv::TaskOutcome outcome, const QString &text);
     void showLinkFailure(DeviceLink::Failure reason, const QString &host);
     QString noConnectionText(const QString &host) const;   // "IP <host> keine Verbindung, …"
-    void verifyUpload(const QString &host, const QByteArray &sent);   // reads the configuration back and compares
     void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
     void showCancelOffered(QPushButton *button, bool offered);
     bool pressCancels(QPushButton *button, const QString &what);   // false: told, not a cancel
@@ -308,11 +313,10 @@ private:
     DeviceLink *m_link = nullptr;
     QPointer<LinkOperation> m_configDownload;
     QPointer<LinkOperation> m_seriesDownload;
-    QPointer<LinkOperation> m_configUpload;
-    QPointer<LinkOperation> m_uploadCheck;      // the read-back after an upload
+    QPointer<ConfigPutTask> m_configSend;       // backup, question, upload and read-back
     QPointer<LinkOperation> m_seriesDelete;
     QSet<QPushButton *> m_cancelOffered;        // buttons that read "Abbrechen" now
-    QByteArray m_uploadText;                    // the configuration being sent, for its check
+    QByteArray m_uploadText;                    // the configuration prepared for a frame-level send
     QHash<QPushButton *, QString> m_buttonTexts;  // labels of buttons that now read "Abbrechen"
     QString m_ip_addr;
     bool m_ip_received = false;

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStyleHints>
 #include <QStatusBar>
 #include <QTimer>
@@ -18,7 +19,10 @@
 
 #include "address.h"
 #include "configcheck.h"
+#include "configtasks.h"
+#include "preferences.h"
 #include "protocol.h"
+#include "senddialogs.h"
 
 namespace {
 // Progress bars are painted at most 20 times a second: a block of a
@@ -55,8 +59,11 @@ void MainWindow::setupDeviceLink()
         m_seriesBlocks = blocks;
         paceProgress(ui->progressBarNetLoad, 0);
     });
-    connect(m_link, &DeviceLink::uploadProgress, this,
-            [this](qint64 sent, qint64) { paceProgress(ui->progressBarNet, int(sent)); });
+    connect(m_link, &DeviceLink::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (ui->progressBarNet->maximum() != total)
+            ui->progressBarNet->setRange(0, int(total));
+        paceProgress(ui->progressBarNet, int(sent));
+    });
 
     m_progressPace = new QTimer(this);
     m_progressPace->setSingleShot(true);
@@ -195,62 +202,64 @@ void MainWindow::downloadFinished(LinkOperation *op)
 
 void MainWindow::startUpload(const ipheader_t &hdr, const QByteArray &framePayload)
 {
-    LinkOperation *op = m_link->upload(m_ip_addr, hdr, framePayload);
-    m_configUpload = op;
-    showRunning(ui->pushButtonSetSettings_2, true);
+    // The frame-level send: the upload the link holds prepared, then its
+    // read-back, shown as every send is.
+    auto *send = new ConfigPutTask(m_link, m_ip_addr, QByteArray(), this);
+    startSend(send);
+    send->startPrepared(hdr, framePayload, std::exchange(m_uploadText, QByteArray()));
+}
+
+void MainWindow::startSend(ConfigPutTask *send)
+{
+    m_configSend = send;
+    QPushButton *button = ui->pushButtonSetSettings_2;
+    showRunning(button, true);
     // The closing frame is out: the instrument's answer decides, the button
     // no longer offers to cancel.
-    connect(op, &LinkOperation::closingSent, this, [this]() { showCancelOffered(ui->pushButtonSetSettings_2, false); });
-    connect(op, &LinkOperation::finished, this, [this, op]() {
+    connect(send, &ConfigPutTask::closingSent, this, [this, button]() { showCancelOffered(button, false); });
+    connect(send, &ConfigPutTask::statusText, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(send, &ConfigPutTask::changesFound, this, [this, send](const QStringList &changes) {
+        if (send->waitingForAnswer())
+            SendChangesDialog::askFor(send, changes, this);
+    });
+    connect(send, &ConfigPutTask::uploaded, this, &MainWindow::showUploadSent);
+    connect(send, &InstrumentTask::finished, this, [this, send](krv::TaskOutcome outcome, const QString &text) {
         showRunning(ui->pushButtonSetSettings_2, false);
-        uploadFinished(op);
+        sendFinished(send, outcome, text);
+        send->deleteLater();
     });
 }
 
-void MainWindow::uploadFinished(LinkOperation *op)
+void MainWindow::sendFinished(ConfigPutTask *send, krv::TaskOutcome outcome, const QString &text)
 {
-    const DeviceLink::Upload &u = op->uploadResult();
-    if (u.failure == DeviceLink::Failure::Busy)
-        return;
-    // The shared header and payload persist as the last frame left them.
-    m_iphdr = u.lastHeader;
-    qstrncpy(m_payload, u.lastPayload.constData(), krv::kPayloadBufSize);
     flushProgress();
-    if (op->host() == m_ip_addr)
-        m_ip_received = u.failure == DeviceLink::Failure::None;
-    if (u.end == DeviceLink::UploadEnd::Complete && u.closingAnswered) {
-        showUploadSent();
-        verifyUpload(op->host(), std::exchange(m_uploadText, QByteArray()));
+    const DeviceLink::Upload *u = send->uploadResult();
+    if (u && u->failure != DeviceLink::Failure::Busy) {
+        // The shared header and payload persist as the last frame left them.
+        m_iphdr = u->lastHeader;
+        qstrncpy(m_payload, u->lastPayload.constData(), krv::kPayloadBufSize);
+        if (send->host() == m_ip_addr)
+            m_ip_received = u->failure == DeviceLink::Failure::None;
+    }
+    if (send->uploadConfirmed()) {
+        // Sent and read back: the comparison's verdict.
+        statusBar()->showMessage(text);
+        ui->plainTextConfig->setPlainText(text);
         return;
     }
-    m_uploadText.clear();
-    const QString text = krv::uploadRefusedText(u);
+    Q_UNUSED(outcome);
     m_pendingProgress.remove(ui->progressBarNet);
     ui->progressBarNet->setValue(0);
     ui->checkBoxSettingsSaved->setChecked(false);
     ui->label_status->setText(text);
-    if (krv::uploadFailedOnLink(u))
-        showLinkFailure(u.failure, op->host());
+    if (u && krv::uploadFailedOnLink(*u))
+        showLinkFailure(u->failure, m_ip_addr);
     else
         statusBar()->showMessage(text);
     // The configuration tab, where the send was asked, says what happened.
     ui->plainTextConfig->setPlainText(statusBar()->currentMessage() == text
                                           ? text
                                           : text + QLatin1Char('\n') + statusBar()->currentMessage());
-}
-
-void MainWindow::verifyUpload(const QString &host, const QByteArray &sent)
-{
-    // The instrument has taken the document; reading it back from that
-    // instrument shows whether it kept every value. The tab's fields are not
-    // touched.
-    LinkOperation *op = krv::downloadConfig(m_link, host);
-    m_uploadCheck = op;
-    connect(op, &LinkOperation::finished, this, [this, op, sent]() {
-        const QString text = krv::configReadBack(op->downloadResult(), sent, op->host()).text;
-        statusBar()->showMessage(text);
-        ui->plainTextConfig->setPlainText(text);
-    });
 }
 
 void MainWindow::showRunning(QPushButton *button, bool running)
@@ -278,7 +287,7 @@ void MainWindow::showCancelOffered(QPushButton *button, bool offered)
     if (offered && m_buttonTexts.contains(button) && !m_cancelOffered.contains(button)) {
         // An upload past its closing frame, an update past its last image
         // cannot be stopped: their buttons never offer it.
-        if ((button == ui->pushButtonSetSettings_2 && m_configUpload && !m_configUpload->cancellable())
+        if ((button == ui->pushButtonSetSettings_2 && m_configSend && !m_configSend->cancellable())
             || (button == ui->pushButtonUpdate && m_firmware->committed()))
             return;
         m_cancelOffered.insert(button);
@@ -307,7 +316,7 @@ QString MainWindow::runningTransfer() const
         return tr("Das Laden der Konfiguration");
     if (live(m_seriesDownload))
         return tr("Das Laden der Serien");
-    if (live(m_configUpload) || live(m_uploadCheck))
+    if (m_configSend && !m_configSend->isFinished())
         return tr("Das Senden der Konfiguration");
     if (live(m_seriesDelete))
         return tr("Das Löschen der Serien");
@@ -520,10 +529,10 @@ void MainWindow::on_pushButtonGetSettings_2_clicked()
 
 void MainWindow::on_pushButtonSetSettings_2_clicked()
 {
-    if (live(m_configUpload)) {
-        // The button reads "Abbrechen" while its upload can be stopped.
+    if (m_configSend && !m_configSend->isFinished()) {
+        // The button reads "Abbrechen" while its send can be stopped.
         if (pressCancels(ui->pushButtonSetSettings_2, tr("Das Senden der Konfiguration")))
-            m_configUpload->cancel();
+            m_configSend->cancel();
         return;
     }
     if (!ui->checkBoxSettingsLoaded_2->isChecked()) {
@@ -532,10 +541,23 @@ void MainWindow::on_pushButtonSetSettings_2_clicked()
     }
     if (refuseWhileTransfer())
         return;
+    char *text = settingsCreateJson();
+    if (!text) {
+        KRV_DEBUG << "JSN: no file.";
+        return;
+    }
+    const QByteArray document(text);
+    cJSON_free(text);
     ui->label_status->setText(QStringLiteral(" "));
-    krv::setRequest(m_iphdr, krv::CMD_UPLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
-    if (setPayloadFromJson(IP_VALUE_ON) > 0)
-        getServer(&m_iphdr, m_payload);
-    else
-        m_link->cancelUpload();
+    ui->progressBarNetLoad->setValue(0);
+    ui->progressBarNetLoad->setRange(0, 100);
+    ui->progressBarNet->setValue(0);
+    // What the instrument holds is kept and the differences shown before
+    // anything is sent; the tab's own document goes out as it stands.
+    QSettings settings;
+    auto *send = new ConfigPutTask(m_link, m_ip_addr, document, this);
+    send->setSendAsGiven(true);
+    send->setAskBeforeSending(krv::readPreferences(settings).showSendDiff);
+    startSend(send);
+    send->start();
 }

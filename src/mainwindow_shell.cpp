@@ -371,7 +371,7 @@ void MainWindow::on_tabWidget_currentChanged(int index)
     case kTabNetwork:
         // The set shown on the tab starts afresh; an update that runs or
         // watches the restart keeps its own copy and its stage.
-        if (!m_firmware->busy() && !m_configUpload) {
+        if (!m_firmware->busy() && !m_configSend) {
             ui->progressBarNet->setValue(0);
             m_firmware->reset();
         }

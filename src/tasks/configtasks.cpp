@@ -111,7 +111,7 @@ void ConfigPutTask::start()
                krv::stillRunningText(QCoreApplication::translate("MainWindow", "Das Senden der Konfiguration")));
         return;
     }
-    m_sent = r.text;
+    m_sent = m_asGiven ? m_text : r.text;
     if (m_backupFolder.isEmpty()) {
         QSettings settings;
         m_backupFolder = krv::readPreferences(settings).backupDir;
@@ -125,12 +125,34 @@ void ConfigPutTask::start()
     connect(op, &LinkOperation::finished, this, [this, op]() { serialAnswered(op); });
 }
 
+void ConfigPutTask::startPrepared(const ipheader_t &hdr, const QByteArray &payload, const QByteArray &sent)
+{
+    m_sent = sent;
+    watchUpload(m_link->upload(m_host, hdr, payload));
+}
+
 void ConfigPutTask::cancel()
 {
-    if (m_waiting)
+    if (isFinished())
+        return;
+    if (m_waiting) {
         answerSend(false);
-    else if (m_op && !m_op->isFinished())
-        m_op->cancel();
+    } else if (!m_uploadBegun) {
+        // Still before the upload: the backup's exchanges end unused and the
+        // instrument is left as it is.
+        finish(krv::TaskOutcome::Refused, QCoreApplication::translate("MainWindow", "Konfiguration nicht gesendet: abgebrochen."));
+        if (m_op)
+            m_op->cancel();
+    } else if (m_uploadOp->cancellable()) {
+        m_uploadOp->cancel();
+    }
+}
+
+bool ConfigPutTask::cancellable() const
+{
+    if (isFinished())
+        return false;
+    return !m_uploadBegun || (m_uploadOp && m_uploadOp->cancellable());
 }
 
 void ConfigPutTask::notSent(krv::TaskOutcome outcome, const QString &reason)
@@ -141,6 +163,8 @@ void ConfigPutTask::notSent(krv::TaskOutcome outcome, const QString &reason)
 
 void ConfigPutTask::serialAnswered(LinkOperation *op)
 {
+    if (isFinished())
+        return;
     const DeviceLink::Result &r = op->result();
     if (!r.answered) {
         notSent(krv::outcomeOf(r.failure), krv::linkFailureText(r.failure, m_host));
@@ -163,6 +187,8 @@ void ConfigPutTask::serialAnswered(LinkOperation *op)
 
 void ConfigPutTask::backupDownloaded(LinkOperation *op)
 {
+    if (isFinished())
+        return;
     const DeviceLink::Download &d = op->downloadResult();
     if (d.end == DeviceLink::DownloadEnd::Empty) {
         notSent(krv::TaskOutcome::Refused, QCoreApplication::translate("MainWindow", "vask KRV liefert keine Konfiguration."));
@@ -233,20 +259,29 @@ void ConfigPutTask::upload()
         finish(krv::TaskOutcome::BadInput, QCoreApplication::translate("MainWindow", "Fehler im JSN Format!"));
         return;
     }
-    auto *link = m_link;
-    connect(link, &DeviceLink::uploadProgress, this, [this](qint64 sent, qint64 total) {
-        if (m_op && total > 0)
+    watchUpload(m_link->upload(m_host, hdr, QByteArray(payload)));
+}
+
+void ConfigPutTask::watchUpload(LinkOperation *op)
+{
+    m_op = op;
+    m_uploadOp = op;
+    m_uploadBegun = true;
+    connect(m_link, &DeviceLink::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (m_uploadOp && !m_uploadOp->isFinished() && total > 0)
             emit progress(int(sent * 100 / total));
     });
-    m_op = m_link->upload(m_host, hdr, QByteArray(payload));
-    LinkOperation *op = m_op;
+    connect(op, &LinkOperation::closingSent, this, &ConfigPutTask::closingSent);
     connect(op, &LinkOperation::finished, this, [this, op]() { uploadDone(op); });
 }
 
 void ConfigPutTask::uploadDone(LinkOperation *op)
 {
     const DeviceLink::Upload &u = op->uploadResult();
+    m_upload = u;
+    m_uploadEnded = true;
     if (u.end == DeviceLink::UploadEnd::Complete && u.closingAnswered) {
+        m_confirmed = true;
         emit statusText(QCoreApplication::translate("MainWindow", "Konfiguration zu KRV gesendet."));
         emit uploaded();
         readBack();

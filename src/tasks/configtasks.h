@@ -64,12 +64,32 @@ public:
     void setAskBeforeSending(bool ask) { m_ask = ask; }
     // true: the task ends after the backup and changesFound(); nothing is sent.
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
+    // true: the text goes out byte for byte as given (the configuration tab's
+    // own document); it is still checked first. false (default): the text
+    // is a file's, sent as the tab writes it back after loading it.
+    void setSendAsGiven(bool asGiven) { m_asGiven = asGiven; }
+
+    // The frame-level start: the upload the link holds prepared, whose first
+    // frame is hdr with payload, then the read-back against sent. No backup
+    // and no question: the caller made them, or sends frames on purpose.
+    void startPrepared(const ipheader_t &hdr, const QByteArray &payload, const QByteArray &sent);
+
+    // Whether cancel() still stops anything: false once the upload's closing
+    // frame is out (the instrument's answer decides) and during the read-back.
+    bool cancellable() const;
+    // The upload reached the instrument's answer to its closing frame.
+    bool uploadConfirmed() const { return m_confirmed; }
+    // Whether the upload began (after the backup and the answer).
+    bool uploadStarted() const { return m_uploadBegun; }
+    // The upload's own end, once it ended (null before).
+    const DeviceLink::Upload *uploadResult() const { return m_uploadEnded ? &m_upload : nullptr; }
 
     // The driver's answer to changesFound() when asked: send or leave the
     // instrument as it is. Ignored unless the task waits for it.
     void answerSend(bool send);
     bool waitingForAnswer() const { return m_waiting; }
 
+    QString host() const { return m_host; }
     QByteArray serialNumber() const { return m_serial; }
     // The instrument's configuration as received, and the file it was kept in.
     QByteArray backup() const { return m_backup; }
@@ -88,12 +108,15 @@ signals:
     void changesFound(const QStringList &changes);
     // The instrument confirmed the closing frame; the read-back begins.
     void uploaded();
+    // The upload's closing frame went out: from now on nothing cancels.
+    void closingSent();
 
 private:
     void serialAnswered(LinkOperation *op);
     void backupDownloaded(LinkOperation *op);
     void notSent(krv::TaskOutcome outcome, const QString &reason);
     void upload();
+    void watchUpload(LinkOperation *op);
     void uploadDone(LinkOperation *op);
     void readBack();
     void compared(LinkOperation *op);
@@ -108,6 +131,12 @@ private:
     bool m_ask = false;
     bool m_dryRun = false;
     bool m_waiting = false;
+    bool m_asGiven = false;
+    bool m_confirmed = false;
+    QPointer<LinkOperation> m_uploadOp;
+    bool m_uploadBegun = false;
+    bool m_uploadEnded = false;
+    DeviceLink::Upload m_upload;
     QByteArray m_serial;
     QByteArray m_backup;
     QString m_backupPath;

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QPushButton>
+#include <QListWidget>
 #include <functional>
 
 #include "mainwindow.h"
@@ -203,5 +205,53 @@ inline void cancelNextDialog()
             w->close();
     });
 }
+
+// Answers every "Konfiguration senden" question while it lives, as an
+// operator would: with "Senden" (or "Abbrechen"). beforeAnswer runs first,
+// once the backup is made and nothing is sent yet, e.g. to arm a fault for
+// the upload itself. Counts the questions and keeps the last one's changes.
+class SendAnswerer : public QObject
+{
+public:
+    explicit SendAnswerer(bool send = true, std::function<void()> beforeAnswer = {})
+        : m_send(send), m_before(std::move(beforeAnswer))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~SendAnswerer() override { qApp->removeEventFilter(this); }
+    int asked() const { return m_asked; }
+    QStringList lastChanges() const { return m_changes; }
+    void setBeforeAnswer(std::function<void()> fn) { m_before = std::move(fn); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("sendChangesDialog")) {
+            auto *dialog = static_cast<QWidget *>(watched);
+            ++m_asked;
+            m_changes.clear();
+            if (auto *list = dialog->findChild<QListWidget *>(QStringLiteral("listChanges")))
+                for (int i = 0; i < list->count(); ++i)
+                    m_changes << list->item(i)->text();
+            QPointer<QWidget> guarded(dialog);
+            QTimer::singleShot(0, this, [this, guarded]() {
+                if (!guarded)
+                    return;
+                if (m_before)
+                    m_before();
+                const char *name = m_send ? "pushButtonSend" : "pushButtonCancel";
+                if (auto *b = guarded->findChild<QPushButton *>(QLatin1String(name)))
+                    b->click();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_send;
+    std::function<void()> m_before;
+    int m_asked = 0;
+    QStringList m_changes;
+};
 
 } // namespace krvtest

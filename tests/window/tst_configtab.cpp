@@ -1075,6 +1075,7 @@ void TestConfigTab::unchangedDocumentSentAsLoaded()
         f.write(document);
     }
     QVERIFY(w.openFile(path));
+    krvtest::SendAnswerer answerer;   // "Senden" once the backup is made
     QTest::mouseClick(w.findChild<QPushButton *>("pushButtonSetSettings_2"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!sim.storedConfig().isEmpty(), 30000);
     const JsonTree loaded = parseJson(document), stored = parseJson(sim.storedConfig());

@@ -92,6 +92,10 @@ struct Rig {
     krvtest::IsolatedSettings settings;
     KrvSimulator sim;
     std::unique_ptr<MainWindow> w;
+    // Every send is backed up and asked about first; the test answers
+    // "Senden" and can prepare the upload itself in beforeUpload().
+    krvtest::SendAnswerer answerer;
+    void beforeUpload(std::function<void()> fn) { answerer.setBeforeAnswer(std::move(fn)); }
 
     bool start(int replyTimeoutMs = 1500)
     {
@@ -557,7 +561,7 @@ private slots:
             rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->setChecked(true);   // by hand, as an operator may
             QVERIFY(padConfiguration(*rig.w, textLength));
             text = KrvTestProbe::settingsText(*rig.w);
-            rig.sim.clearRequests();
+            rig.beforeUpload([&]() { rig.sim.clearRequests(); });
             rig.click("pushButtonSetSettings_2");
         } else {
             text = letters(textLength);
@@ -620,8 +624,10 @@ private slots:
         rig.find<QCheckBox>("checkBoxSettingsLoaded_2")->setChecked(true);
         QVERIFY(padConfiguration(*rig.w, 2000));
         const QByteArray text = KrvTestProbe::settingsText(*rig.w);
-        rig.sim.clearRequests();
-        rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply, 0, skip, failures);
+        rig.beforeUpload([&]() {
+            rig.sim.clearRequests();
+            rig.sim.setFault(KrvSimulator::Fault::CloseWithoutReply, 0, skip, failures);
+        });
         rig.click("pushButtonSetSettings_2");
 
         const QList<QByteArray> got = framesOfUpload(rig.sim.requests());
@@ -672,17 +678,19 @@ private slots:
         QVERIFY(padConfiguration(*rig.w, 3000));
         const QByteArray text = KrvTestProbe::settingsText(*rig.w);
         rig.find<QTabWidget>("tabWidget")->setCurrentIndex(0);
-        rig.sim.clearRequests();
-        rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
         // The operator opens another configuration file while the upload
         // waits (a copy: opening writes a backup beside the file).
         QTemporaryDir dir;
         const QString other = dir.filePath(QStringLiteral("other.jsn"));
         QVERIFY(QFile::copy(QStringLiteral(KRV_TESTDATA "/config/full.jsn"), other));
         bool opened = false;
-        connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
-            if (index == 1)
-                QTimer::singleShot(0, rig.w.get(), [&]() { opened = rig.w->openFile(other); });
+        rig.beforeUpload([&]() {
+            rig.sim.clearRequests();
+            rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
+            connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+                if (index == 1)
+                    QTimer::singleShot(0, rig.w.get(), [&]() { opened = rig.w->openFile(other); });
+            });
         });
         rig.click("pushButtonSetSettings_2");
         QVERIFY(opened);

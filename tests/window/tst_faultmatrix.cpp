@@ -98,7 +98,12 @@ private slots:
         const QByteArray storedBefore = sim.storedConfig();
         const QStringList filesBefore = QDir(settings.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
         w.statusBar()->clearMessage();
-        sim.setFault(KrvSimulator::Fault(fault), param);
+        // A send first keeps what the instrument holds and asks; the fault
+        // is the upload's, armed once the operator answers "Senden".
+        const auto arm = [&]() { sim.setFault(KrvSimulator::Fault(fault), param); };
+        krvtest::SendAnswerer answerer(true, arm);
+        if (kind != ConfigUpload)
+            arm();
 
         // The handler only starts the request: the instrument has not
         // answered when it returns, and the window goes on meanwhile.

@@ -5,6 +5,7 @@
 // alone or is refused with a word, and nothing crashes.
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <functional>
@@ -103,6 +104,9 @@ struct Bench {
     std::unique_ptr<MainWindow> w;
     QByteArray images[3];
     QStringList messages;
+    // A send keeps what the instrument holds and asks first; the operator
+    // answers "Senden", and the requests counted are the upload's from there.
+    krvtest::SendAnswerer answerer{true, [this]() { sim.clearRequests(); }};
 
     bool start()
     {
@@ -183,13 +187,24 @@ struct UnexpectedQuestion {
     std::shared_ptr<bool> armed = std::make_shared<bool>(true);
     UnexpectedQuestion()
     {
-        krvtest::onNextModal([asked = asked, armed = armed](QWidget *w) {
-            if (!*armed)
+        // A send's own question, which the bench answers, is expected.
+        auto *timer = new QTimer(qApp);
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, started, asked = asked, armed = armed]() {
+            QWidget *w = QApplication::activeModalWidget();
+            const bool expected = w && w->objectName() == QLatin1String("sendChangesDialog");
+            if (!*armed || started->elapsed() > 20000 || (w && !expected)) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            if (!*armed || !w || expected)
                 return;
             *asked = true;
             if (auto *box = qobject_cast<QMessageBox *>(w))
                 box->reject();
-        }, 20000);
+        });
+        timer->start(10);
     }
     ~UnexpectedQuestion() { *armed = false; }
 };
@@ -290,6 +305,13 @@ private slots:
         }
         sim.clearRequests();
         sim.setFault(KrvSimulator::Fault::DelayedReply, 15);
+        // A send keeps what the instrument holds and asks first: the action
+        // comes once the operator has answered "Senden" and the upload runs.
+        bool uploading = false;
+        krvtest::SendAnswerer answerer(true, [&]() {
+            sim.clearRequests();
+            uploading = true;
+        });
 
         // The action, while the operation waits for the instrument.
         bool acted = false;
@@ -364,6 +386,8 @@ private slots:
         else
             connect(&sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
                 // A transfer's second block, the delete's one request.
+                if (op == Upload && !uploading)
+                    return;
                 if (index == (op == Delete ? 0 : 1))
                     QTimer::singleShot(0, this, act);
             });
@@ -650,7 +674,7 @@ private slots:
         QVERIFY(bench.loadConfig());
         QVERIFY(krvtest::settle(*bench.w));
         // Slow enough that the button offers to cancel before the last frame.
-        bench.sim.setFault(KrvSimulator::Fault::DelayedReply, 300);
+        bench.answerer.setBeforeAnswer([&]() { bench.sim.setFault(KrvSimulator::Fault::DelayedReply, 300); });
         QPushButton *send = bench.button("pushButtonSetSettings_2");
         const QString caption = send->text();
         bool offered = false;

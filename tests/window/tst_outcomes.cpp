@@ -31,6 +31,10 @@ struct Rig {
     krvtest::IsolatedSettings settings;
     KrvSimulator sim;
     std::unique_ptr<MainWindow> w;
+    // Every send is backed up and asked about first; the test answers
+    // "Senden" and can prepare the upload itself in beforeUpload().
+    krvtest::SendAnswerer answerer;
+    void beforeUpload(std::function<void()> fn) { answerer.setBeforeAnswer(std::move(fn)); }
 
     bool start(quint16 pushPort = 0)
     {
@@ -179,14 +183,16 @@ private slots:
         // The button offers to cancel once a double click's time is over:
         // here before the second frame's answer.
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(10);
-        rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
-        rig.sim.setBlockSize(100);
         rig.find<QPlainTextEdit>("plainTextIpGw")->setPlainText(QString(3000, QLatin1Char('x')));
-        connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
-            if (index == 1)
-                QTimer::singleShot(0, rig.w.get(), [&]() { rig.press("pushButtonSetSettings_2"); });
+        rig.beforeUpload([&]() {
+            rig.sim.setFault(KrvSimulator::Fault::DelayedReply, 40);
+            rig.sim.setBlockSize(100);
+            connect(&rig.sim, &KrvSimulator::requestReceived, this, [&](int index, const QByteArray &) {
+                if (index == 1)
+                    QTimer::singleShot(0, rig.w.get(), [&]() { rig.press("pushButtonSetSettings_2"); });
+            });
+            rig.sim.clearRequests();
         });
-        rig.sim.clearRequests();
         rig.click("pushButtonSetSettings_2");
         QCOMPARE(rig.status(), QStringLiteral("Senden abgebrochen: vask KRV hat die Konfiguration nicht übernommen."));
         QCOMPARE(rig.sim.storedConfig(), storedBefore);
