@@ -16,6 +16,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -111,6 +115,12 @@ int main(int argc, char *argv[])
     sim.setVersion(0x2119);
     sim.setSerialNumber("KRV-0815");
     sim.useSampleSeries(12, 10);
+    {
+        // The instrument's document names the address the window reaches it on.
+        QJsonObject config = QJsonDocument::fromJson(KrvSimulator::sampleConfigDocument()).object();
+        config.insert(QStringLiteral("ipAddr"), QStringLiteral("127.0.0.1"));
+        sim.setConfigDocument(QJsonDocument(config).toJson(QJsonDocument::Compact));
+    }
     if (!sim.start()) {
         QTextStream(stderr) << "krv-screenshots: the simulator did not start\n";
         return 1;
@@ -133,6 +143,7 @@ int main(int argc, char *argv[])
     const QString shots[4] = {QStringLiteral("tab_config.png"), QStringLiteral("tab_series.png"),
                               QStringLiteral("tab_network.png"), QStringLiteral("tab_help.png")};
     bool ok = w.grab().save(out.filePath(shots[0]));
+
 
     // Series tab with the stored series downloaded, the third one shown.
     tabs->setCurrentIndex(1);
@@ -192,8 +203,31 @@ int main(int argc, char *argv[])
         ok = charts->grab().save(out.filePath(chartShots[page])) && ok;
     }
 
+    // The question before a send, last because its answer stays on the
+    // status tab: a template renamed and the pressure unit switched on the
+    // tab, the instrument's own configuration kept first.
+    tabs->setCurrentIndex(0);
+    const QString sendShot = QStringLiteral("send_dialog.png");
+    widget<QPlainTextEdit>(w, "plainTextTemplName")->setPlainText(english ? QStringLiteral("Corrugated")
+                                                                           : QStringLiteral("Wellpappe"));
+    widget<QComboBox>(w, "comboBox_unitPress")->setCurrentIndex(1);
+    widget<QPushButton>(w, "pushButtonSetSettings_2")->click();
+    QWidget *question = nullptr;
+    waitFor([&]() {
+        question = w.findChild<QWidget *>(QStringLiteral("sendChangesDialog"));
+        return question && question->isVisible();
+    });
+    if (!question)
+        qFatal("send question missing");
+    settle(200);
+    ok = question->grab().save(out.filePath(sendShot)) && ok;
+    if (auto *cancel = question->findChild<QPushButton *>(QStringLiteral("pushButtonCancel")))
+        cancel->click();
+    waitFor([&]() { return !w.linkBusy(); });
+
     for (const QString &name : shots)
         QTextStream(stdout) << out.filePath(name) << "\n";
+    QTextStream(stdout) << out.filePath(sendShot) << "\n";
     for (const QString &name : chartShots)
         QTextStream(stdout) << out.filePath(name) << "\n";
     return ok ? 0 : 1;

@@ -146,6 +146,7 @@ private slots:
         QTest::newRow("de package") << "de" << "Installation und Deinstallation" << "Installation aus dem Debian-Paket";
         QTest::newRow("de sources") << "de" << "Installation und Deinstallation" << "Installation aus den Quellen";
         QTest::newRow("de fields") << "de" << "Reiter Konfiguration" << "Die Felder im Einzelnen";
+        QTest::newRow("de backup") << "de" << "Reiter Konfiguration" << "Sicherung und Wiederherstellung";
         QTest::newRow("de energies") << "de" << "Einheiten und Umrechnungen" << "Energien lesen";
         QTest::newRow("de pressure") << "de" << "Einheiten und Umrechnungen" << "Pressdruck";
         QTest::newRow("de version") << "de" << "Reiter Status" << "Die Version im Dateinamen";
@@ -155,6 +156,7 @@ private slots:
         QTest::newRow("en package") << "en" << "Installing and uninstalling" << "Installing the Debian package";
         QTest::newRow("en sources") << "en" << "Installing and uninstalling" << "Installing from the sources";
         QTest::newRow("en fields") << "en" << "The Configuration tab" << "Every field, its range and unit";
+        QTest::newRow("en backup") << "en" << "The Configuration tab" << "Backup and restore";
         QTest::newRow("en energies") << "en" << "Units and conversions" << "Reading the energies";
         QTest::newRow("en pressure") << "en" << "Units and conversions" << "Pressure";
         QTest::newRow("en version") << "en" << "The Status tab" << "The version in the file name";
@@ -282,7 +284,7 @@ private slots:
             QVERIFY2(QFile::exists(QDir(kDocsDir).filePath(picture)), qPrintable(picture));
             ++count;
         }
-        QCOMPARE(count, 6);
+        QCOMPARE(count, 7);
     }
 };
 

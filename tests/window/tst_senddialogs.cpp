@@ -2,6 +2,10 @@
 // reads in them, what each button leaves on the instrument, and what the
 // check box keeps for next time.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <functional>
+#include <memory>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
@@ -20,6 +24,20 @@
 #include "krvtestenv.h"
 #include "preferences.h"
 #include "senddialogs.h"
+
+#include <cjson/cJSON.h>
+
+class KrvTestProbe
+{
+public:
+    static QByteArray settingsText(MainWindow &w)
+    {
+        char *t = w.settingsCreateJson();
+        const QByteArray r(t ? t : "");
+        cJSON_free(t);
+        return r;
+    }
+};
 
 namespace {
 
@@ -46,7 +64,47 @@ QByteArray withPressure(int mBar)
     return QJsonDocument(o).toJson();
 }
 
+
+// A window that loaded the simulator's configuration onto its tab.
+struct SendRig {
+    krvtest::IsolatedSettings isolated;
+    KrvSimulator sim;
+    std::unique_ptr<MainWindow> w;
+
+    bool start()
+    {
+        // The instrument's own address in its document is the one the window
+        // reaches it on, as on a real network: loading changes nothing.
+        QJsonObject o = QJsonDocument::fromJson(KrvSimulator::sampleConfigDocument()).object();
+        o.insert(QStringLiteral("ipAddr"), QStringLiteral("127.0.0.1"));
+        sim.setConfigDocument(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        if (!sim.start())
+            return false;
+        w = std::make_unique<MainWindow>(nullptr, krvtest::loopbackEndpoints(sim.devicePort(), 800));
+        if (!krvtest::waitForStartup(*w))
+            return false;
+        w->findChild<QPushButton *>("pushButtonGetSettings_2")->click();
+        return krvtest::settle(*w) && w->findChild<QCheckBox *>("checkBoxSettingsLoaded_2")->isChecked();
+    }
+    template <typename T> T *find(const char *name) const { return w->findChild<T *>(QLatin1String(name)); }
+    void send()
+    {
+        find<QPushButton>("pushButtonSetSettings_2")->click();
+        QVERIFY(krvtest::settle(*w));
+    }
+    QStringList backups() const { return krv::listConfigBackups(isolated.backupDir(), "KRV-SIM-0001"); }
+};
+
+using Edit = std::function<void(SendRig &)>;
+
+void setText(SendRig &rig, const char *field, const QString &text)
+{
+    rig.find<QPlainTextEdit>(field)->setPlainText(text);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class TestSendDialogs : public QObject
 {
@@ -114,6 +172,103 @@ private slots:
         }
         QSettings settings;
         QCOMPARE(krv::readPreferences(settings).showSendDiff, !uncheck);
+    }
+
+    // The window's send: what the instrument held is kept byte for byte, the
+    // question lists exactly what the send changes, "Senden" stores the tab.
+    void windowSendAsksWithTheChanges_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nothing changed") << Edit([](SendRig &) {}) << QStringList{"Keine Abweichung von vask KRV."};
+        QTest::newRow("template name") << Edit([](SendRig &r) { setText(r, "plainTextTemplName", "Wellpappe"); })
+                                       << QStringList{"Vorlage Nr. 1 \"Wellpappe\": Vorlagenname: \"Standard\" → \"Wellpappe\""};
+        QTest::newRow("added operator") << Edit([](SendRig &r) {
+            r.find<QSpinBox>("spinBoxUser")->setValue(7);
+            setText(r, "plainTextUser", "Gerda");
+        }) << QStringList{"Bediener Nr. 7: \"\" → \"Gerda\""};
+        QTest::newRow("pressure in psi") << Edit([](SendRig &r) {
+            auto *unit = r.find<QComboBox>("comboBox_unitPress");
+            unit->setCurrentIndex(unit->findText(QStringLiteral("psi"), Qt::MatchContains));
+            setText(r, "plainTextPressDruck", "50");
+        }) << QStringList{"Pressdruck: 129 → 50 [psi]", "Einheit Druck: [bar] → [psi]"};   // the document's order
+    }
+    void windowSendAsksWithTheChanges()
+    {
+        QFETCH(Edit, edit);
+        SendRig rig;
+        QVERIFY(rig.start());
+        const QByteArray held = rig.sim.configDocument();
+        edit(rig);
+        krvtest::SendAnswerer answerer;
+        rig.send();
+        QCOMPARE(answerer.asked(), 1);
+        QTEST(answerer.lastChanges(), "shown");
+        const QStringList kept = rig.backups();
+        QCOMPARE(kept.size(), 1);
+        QFile backup(kept.first());
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), held);
+        QCOMPARE(rig.sim.storedConfig(), KrvTestProbe::settingsText(*rig.w));
+        QCOMPARE(rig.find<QPlainTextEdit>("plainTextConfig")->toPlainText(),
+                 QStringLiteral("Konfiguration gesendet und geprüft: vask KRV hat alle Werte übernommen."));
+    }
+
+    // Nothing goes out when the operator says "Abbrechen", when the
+    // instrument does not hand over its configuration, or when the backup
+    // cannot be written; each is said where the operator looks.
+    void windowSendNotSent_data()
+    {
+        QTest::addColumn<int>("why");   // 0 cancelled, 1 no answer, 2 folder not writable
+        QTest::addColumn<QString>("told");
+        QTest::newRow("Abbrechen") << 0 << QStringLiteral("Konfiguration nicht gesendet: abgebrochen.");
+        QTest::newRow("no answer") << 1 << QStringLiteral("Konfiguration nicht gesendet: Sicherung nicht möglich: "
+                                                          "IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!");
+        QTest::newRow("folder not writable") << 2 << QStringLiteral("Konfiguration nicht gesendet: Sicherung nicht "
+                                                                    "möglich: Ordner %1 kann nicht angelegt werden.");
+    }
+    void windowSendNotSent()
+    {
+        QFETCH(int, why);
+        QFETCH(QString, told);
+        SendRig rig;
+        QVERIFY(rig.start());
+        setText(rig, "plainTextTemplName", "Wellpappe");
+        const QByteArray held = rig.sim.storedConfig();
+        if (why == 1)
+            rig.sim.setFault(KrvSimulator::Fault::NoReply);
+        if (why == 2) {
+            // The folder's place is taken by a file.
+            const QString blocked = rig.isolated.path() + QStringLiteral("/blocked");
+            QVERIFY(krvtest::writeFile(blocked, "a file"));
+            QSettings().setValue(QStringLiteral("BackupDir"), blocked + QStringLiteral("/KRV-Sicherungen"));
+            told = told.arg(QDir::toNativeSeparators(blocked + QStringLiteral("/KRV-Sicherungen")));
+        }
+        rig.sim.clearRequests();
+        krvtest::SendAnswerer answerer(false);
+        rig.send();
+        QCOMPARE(answerer.asked(), why == 0 ? 1 : 0);
+        QCOMPARE(uploadFrames(rig.sim), 0);
+        QCOMPARE(rig.sim.storedConfig(), held);
+        QCOMPARE(rig.w->statusBar()->currentMessage(), told);
+        QCOMPARE(rig.find<QPlainTextEdit>("plainTextConfig")->toPlainText(), told);
+        QCOMPARE(rig.backups().size(), why == 0 ? 1 : 0);
+        // The button is the send button again.
+        QCOMPARE(rig.find<QPushButton>("pushButtonSetSettings_2")->text(), QStringLiteral("Konfiguration über Netzwerk senden"));
+    }
+
+    // Asking no more skips the question, never the backup.
+    void windowSendWithoutQuestionStillBacksUp()
+    {
+        SendRig rig;
+        QVERIFY(rig.start());
+        QSettings().setValue(QStringLiteral("ShowSendDiff"), false);
+        setText(rig, "plainTextTemplName", "Wellpappe");
+        krvtest::SendAnswerer answerer(false);   // would refuse, if asked
+        rig.send();
+        QCOMPARE(answerer.asked(), 0);
+        QCOMPARE(rig.backups().size(), 1);
+        QVERIFY(rig.sim.storedConfig().contains("\"Wellpappe\""));
     }
 
     void backupsNewestFirst()
