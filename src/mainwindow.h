@@ -4,6 +4,7 @@
 //   m_link      DeviceLink      requests to the instrument, block transfers
 //   m_push      PushServer      series pushed by the instrument in remote mode
 //   m_firmware  FirmwareUpdate  TFTP write of the three images, restart watch
+//               (driven by one FirmwareTask per press of the Update button)
 // and shows what they report. Its member functions are spread over one
 // source file per subsystem:
 //   mainwindow_shell.cpp      start-up, frame, preferences, file commands
@@ -34,6 +35,7 @@
 #include "configtasks.h"
 #include "devicelink.h"
 #include "firmware.h"
+#include "firmwaretask.h"
 #include "firmwareupdate.h"
 #include "pushserver.h"
 #include "protocol.h"
@@ -277,9 +279,9 @@ private:
     void sendWriteReqMsg(const char *name);
     void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port);
     void sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port);
-    void showFirmwareFailure(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
-                             const QString &message);
-    void showRestartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expected);
+    void runFirmwareTask();           // one press's update, on m_firmware with the chosen set
+    void showFirmwareFailure(FirmwareUpdate::Failure failure, const QString &text);
+    void showRestartVerdict(bool versionReported, int version, const QString &text);
 
     // ---- help viewer ----
     void setupHelpViewer();
@@ -363,6 +365,7 @@ private:
     // the timer, the stages and its own copy of the set while it runs)
     const int m_TFTP_PORT;
     FirmwareUpdate *m_firmware = nullptr;
+    QPointer<FirmwareTask> m_firmwareTask;      // the last press's workflow
     updateheader_t m_header{};
     QByteArray m_fileName_f1, m_fileName_f2, m_fileName_f3;   // base names, Latin-1
     QString m_filefull_f1, m_filefull_f2, m_filefull_f3;

@@ -1,7 +1,8 @@
 // Firmware images and their transfer: the three image choosers of the
 // network tab, the image branch of the Open command, and what the window
-// shows of the update, which FirmwareUpdate runs (TFTP write of the three
-// images, then the watch for the instrument's restart).
+// shows of the update. Each press runs a FirmwareTask (the workflow the
+// command runs too) on the window's one FirmwareUpdate (TFTP write of the
+// three images, then the watch for the instrument's restart).
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
@@ -184,28 +185,39 @@ void MainWindow::setupFirmwareUpdate()
     fs.serverPort = quint16(m_TFTP_PORT);
     fs.localPort = m_endpoints.tftpLocalPort;
     fs.tickIntervalMs = m_endpoints.tickIntervalMs;
+    // Lives as long as the window: it keeps the stage an update reached on
+    // an instrument for the next press.
     m_firmware = new FirmwareUpdate(m_link, fs, this);
-    connect(m_firmware, &FirmwareUpdate::imageProgress, this, [this](int image, qint64 sent, qint64 total) {
+}
+
+void MainWindow::runFirmwareTask()
+{
+    delete m_firmwareTask;   // the last press's, ended
+    auto *task = new FirmwareTask(m_firmware, chosenImages(), m_ip_addr, this);
+    m_firmwareTask = task;
+    connect(task, &FirmwareTask::imageProgress, this, [this](int image, int percent, qint64 sent) {
         ui->label_status->setText(withNumbers(tr("file %d --- SendBytes : %d ---"), {image, sent}));
-        const float part = total > 0 ? float(sent) / float(total) : 1.0f;
-        ui->progressBarNet->setValue(int(1.0f + part * 100.0f));
+        ui->progressBarNet->setValue(1 + percent);
     });
-    connect(m_firmware, &FirmwareUpdate::imageComplete, this, [this](int image) {
-        if (image == 3)   // the instrument restarts now: nothing left to cancel
-            showCancelOffered(ui->pushButtonUpdate, false);
-        ui->label_status->setText(krv::imageCompleteText(image));
+    connect(task, &InstrumentTask::statusText, ui->label_status, &QLabel::setText);
+    connect(task, &FirmwareTask::imageComplete, this, [this]() {
         ui->progressBarNet->setMaximum(100);
         ui->progressBarNet->setValue(100);
     });
-    connect(m_firmware, &FirmwareUpdate::failed, this, &MainWindow::showFirmwareFailure);
-    connect(m_firmware, &FirmwareUpdate::busyChanged, this,
-            [this](bool busy) {
-                showRunning(ui->pushButtonUpdate, busy);
-                showUpdateButton();
-            });
-    connect(m_firmware, &FirmwareUpdate::unknownOpcode, this,
-            [this]() { ui->label_status->setText(tr("OPCODE UNKNOWN!")); });
-    connect(m_firmware, &FirmwareUpdate::restartVerdict, this, &MainWindow::showRestartVerdict);
+    // The instrument restarts now: nothing left to cancel.
+    connect(task, &FirmwareTask::committed, this, [this]() { showCancelOffered(ui->pushButtonUpdate, false); });
+    connect(task, &InstrumentTask::finished, this, [this, task](krv::TaskOutcome, const QString &text) {
+        showRunning(ui->pushButtonUpdate, false);
+        if (task->failure() != FirmwareUpdate::Failure::None)
+            showFirmwareFailure(task->failure(), text);
+        else
+            showRestartVerdict(task->versionReported(), task->reportedVersion(), text);
+        showUpdateButton();
+    });
+    task->start();
+    if (!task->isFinished())
+        showRunning(ui->pushButtonUpdate, true);
+    showUpdateButton();
 }
 
 FirmwareUpdate::ImageSet MainWindow::chosenImages() const
@@ -227,9 +239,10 @@ void MainWindow::on_pushButtonUpdate_clicked()
     if (m_firmware->busy()) {
         // The button reads "Abbrechen" while a write runs: it is stopped and
         // told to the instrument. Once image 3 is in, the restart watch and
-        // its verdict follow whatever is pressed.
-        if (pressCancels(ui->pushButtonUpdate, tr("Das Firmware-Update")))
-            m_firmware->cancel();
+        // its verdict follow whatever is pressed, and the press is told.
+        if (pressCancels(ui->pushButtonUpdate, tr("Das Firmware-Update"))
+            && !(m_firmwareTask && m_firmwareTask->cancel()))
+            refuseWhileBusy(tr("Das Firmware-Update"));
         return;
     }
     if (!ui->checkBoxUpdateLoaded->isChecked())
@@ -255,7 +268,7 @@ void MainWindow::on_pushButtonUpdate_clicked()
     }
     stopRemote();
     clearUpdateBar(ui->progressBarNet);
-    m_firmware->press(chosenImages(), m_ip_addr);
+    runFirmwareTask();
 }
 
 void MainWindow::stopUpdate(bool)
@@ -294,24 +307,20 @@ void MainWindow::timerUpdate()
     m_firmware->tick();
 }
 
-void MainWindow::showFirmwareFailure(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
-                                     const QString &message)
+void MainWindow::showFirmwareFailure(FirmwareUpdate::Failure failure, const QString &text)
 {
-    const QString text = krv::firmwareFailureVerdict(failure, image, name, code, message, m_ip_addr).text;
     // A refusal by the instrument keeps the bar where the image stopped.
-    const bool keepBar = failure == FirmwareUpdate::Failure::ServerError;
-    if (!keepBar) {
+    if (failure != FirmwareUpdate::Failure::ServerError)
         clearUpdateBar(ui->progressBarNet);
-    }
     ui->label_status->setText(text);
 }
 
-void MainWindow::showRestartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expected)
+void MainWindow::showRestartVerdict(bool versionReported, int version, const QString &text)
 {
     ui->progressBarNet->reset();
-    if (verdict != FirmwareUpdate::Verdict::NoAnswer) {
-        m_fwVersion = krv::versionText(reported);
+    if (versionReported) {
+        m_fwVersion = krv::versionText(version);
         ui->labelVersionKRV->setText(tr("Version: ") + m_fwVersion);
     }
-    ui->label_status->setText(krv::restartVerdict(verdict, reported, expected).text);
+    ui->label_status->setText(text);
 }

@@ -118,55 +118,103 @@ Verdict restartVerdict(FirmwareUpdate::Verdict verdict, int reported, int expect
 
 FirmwareTask::FirmwareTask(DeviceLink *link, const FirmwareSettings &settings, const QString &host,
                            const QStringList &files, QObject *parent)
-    : InstrumentTask(parent), m_link(link), m_settings(settings), m_host(host), m_files(files)
+    : InstrumentTask(parent), m_link(link), m_settings(settings), m_host(host), m_files(files), m_ownUpdate(true)
+{
+}
+
+FirmwareTask::FirmwareTask(FirmwareUpdate *update, const FirmwareUpdate::ImageSet &set, const QString &host,
+                           QObject *parent)
+    : InstrumentTask(parent), m_host(host), m_set(set), m_update(update), m_ownUpdate(false)
 {
 }
 
 void FirmwareTask::start()
 {
+    if (!m_ownUpdate) {
+        // One update of the instrument at a time: a second one would stop
+        // the first half way.
+        if (!m_update || m_update->busy()) {
+            end(krv::TaskOutcome::Refused,
+                krv::stillRunningText(QCoreApplication::translate("MainWindow", "Das Firmware-Update")));
+            return;
+        }
+        drive();
+        return;
+    }
     bool filled[3] = {false, false, false};
     for (const QString &path : m_files) {
         const krv::ImageFileCheck c = krv::checkImageFile(path);
         if (!c.ok) {
-            finish(krv::TaskOutcome::BadInput, c.text);
+            end(krv::TaskOutcome::BadInput, c.text);
             return;
         }
         m_set[c.slot - 1] = c.image;
         filled[c.slot - 1] = true;
     }
     if (m_files.size() != 3 || !filled[0] || !filled[1] || !filled[2]) {
-        finish(krv::TaskOutcome::BadInput,
-               QCoreApplication::translate("MainWindow", "Update Files müssen erst geladen werden."));
+        end(krv::TaskOutcome::BadInput,
+            QCoreApplication::translate("MainWindow", "Update Files müssen erst geladen werden."));
         return;
     }
     m_update = new FirmwareUpdate(m_link, m_settings, this);
+    drive();
+}
+
+void FirmwareTask::drive()
+{
     connect(m_update, &FirmwareUpdate::imageProgress, this, [this](int image, qint64 sent, qint64 total) {
         const int percent = total > 0 ? int(sent * 100 / total) : 100;
-        emit imageProgress(image, percent);
+        emit imageProgress(image, percent, sent);
         emit progress(((image - 1) * 100 + percent) / 3);
     });
-    connect(m_update, &FirmwareUpdate::imageComplete, this,
-            [this](int image) { emit statusText(krv::imageCompleteText(image)); });
+    connect(m_update, &FirmwareUpdate::imageComplete, this, [this](int image) {
+        emit statusText(krv::imageCompleteText(image));
+        emit imageComplete(image);
+        if (m_update->committed())
+            emit committed();
+    });
+    connect(m_update, &FirmwareUpdate::unknownOpcode, this, [this]() {
+        emit statusText(QCoreApplication::translate("MainWindow", "OPCODE UNKNOWN!"));
+    });
     connect(m_update, &FirmwareUpdate::failed, this, &FirmwareTask::failed);
     connect(m_update, &FirmwareUpdate::restartVerdict, this, &FirmwareTask::verdict);
     m_update->press(m_set, m_host);
 }
 
-void FirmwareTask::cancel()
+bool FirmwareTask::cancellable() const
 {
-    if (m_update)
-        m_update->cancel();
+    return !isFinished() && m_update && m_update->busy() && !m_update->committed();
+}
+
+bool FirmwareTask::cancel()
+{
+    if (!cancellable())
+        return false;
+    m_update->cancel();   // ends the task through failed()
+    return true;
 }
 
 void FirmwareTask::failed(FirmwareUpdate::Failure failure, int image, const QString &name, quint16 code,
                           const QString &message)
 {
+    m_failure = failure;
     const krv::Verdict v = krv::firmwareFailureVerdict(failure, image, name, code, message, m_host);
-    finish(v.outcome, v.text);
+    end(v.outcome, v.text);
 }
 
 void FirmwareTask::verdict(FirmwareUpdate::Verdict verdict, int reported, int expected)
 {
+    m_versionReported = verdict != FirmwareUpdate::Verdict::NoAnswer;
+    m_reportedVersion = m_versionReported ? reported : 0;
     const krv::Verdict v = krv::restartVerdict(verdict, reported, expected);
-    finish(v.outcome, v.text);
+    end(v.outcome, v.text);
+}
+
+void FirmwareTask::end(krv::TaskOutcome outcome, const QString &text)
+{
+    // A borrowed update outlives the task and runs the next one: what it
+    // reports from now on is no longer this task's.
+    if (m_update && !m_ownUpdate)
+        disconnect(m_update, nullptr, this, nullptr);
+    finish(outcome, text);
 }

@@ -15,8 +15,10 @@
 #include "configsave.h"
 #include "configtasks.h"
 #include "devicelink.h"
+#include "firmwaretask.h"
 #include "infotask.h"
 #include "krvsimulator.h"
+#include "krvtftpserver.h"
 #include "receivetask.h"
 #include "seriestasks.h"
 
@@ -73,6 +75,50 @@ struct Rig {
         return done.size() == 1;
     }
 };
+
+// The network tab's update: tasks one after another on one long-lived
+// FirmwareUpdate, against the simulator's TFTP server, on a quick timer.
+struct FirmwareRig : Rig {
+    KrvTftpServer tftp;
+    std::unique_ptr<FirmwareUpdate> update;
+    FirmwareUpdate::ImageSet set;
+    QTemporaryDir files;
+
+    bool start(int firstImageSize = 1500)
+    {
+        sim.setVersion(0x0200);
+        tftp.setRestartTarget(&sim, 300);
+        if (!Rig::start() || !tftp.start())
+            return false;
+        FirmwareSettings fs;
+        fs.serverPort = tftp.port();
+        fs.localPort = 0;
+        fs.tickIntervalMs = 20;
+        fs.restartFirstQueryTicks = 2;
+        fs.restartQueryEveryTicks = 2;
+        fs.restartWatchLimitTicks = 100;
+        update = std::make_unique<FirmwareUpdate>(link.get(), fs);
+        const char *names[3] = {"fw10305.bin", "fw20305.bin", "lvg0105.bin"};
+        const int sizes[3] = {firstImageSize, 1020, 3000};
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray bytes(sizes[i], char('a' + i));
+            set[i].path = files.filePath(QString::fromLatin1(names[i]));
+            set[i].name = names[i];
+            set[i].fingerprint = krv::fingerprint(bytes);
+            set[i].version = krv::versionFromBaseName(QString::fromLatin1(names[i]));
+            QFile f(set[i].path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return false;
+        }
+        return true;
+    }
+    bool waitFor(InstrumentTask &task) const
+    {
+        return QTest::qWaitFor([&task]() { return task.isFinished(); }, 20000);
+    }
+};
+
+const QString kFirmwareDone = QStringLiteral("Update erfolgreich: vask KRV meldet Version 0.3.5.");
 
 } // namespace
 
@@ -428,6 +474,107 @@ private slots:
         QVERIFY(rig.run(silent));
         QCOMPARE(silent.outcome(), krv::TaskOutcome::Unreachable);
         QCOMPARE(silent.text(), QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!"));
+    }
+
+    // A failed image is resumed by the next task on the same update: only
+    // the images not yet in go out, and the first task, ended, reports
+    // nothing of the second. One update at a time: a task started while
+    // another writes is refused and sends nothing.
+    void firmwareResumesOnTheKeptUpdate()
+    {
+        FirmwareRig rig;
+        rig.tftp.setFault(KrvTftpServer::Fault::ErrorPacket, 0, 1);   // image 2's request refused
+        QVERIFY(rig.start());
+        const QString host = QStringLiteral("127.0.0.1");
+        FirmwareTask first(rig.update.get(), rig.set, host);
+        QSignalSpy firstTexts(&first, &InstrumentTask::statusText);
+        first.start();
+        QVERIFY(!first.isFinished());
+
+        FirmwareTask meanwhile(rig.update.get(), rig.set, host);
+        QVERIFY(rig.run(meanwhile));
+        QCOMPARE(meanwhile.outcome(), krv::TaskOutcome::Refused);
+        QCOMPARE(meanwhile.text(), QStringLiteral("Das Firmware-Update läuft noch: bitte warten, bis es beendet ist."));
+
+        QVERIFY(rig.waitFor(first));
+        QCOMPARE(first.outcome(), krv::TaskOutcome::Refused);
+        QCOMPARE(first.failure(), FirmwareUpdate::Failure::ServerError);
+        QCOMPARE(first.text(), QStringLiteral("Fehler bei Image 2 (fw20305.bin): vask KRV meldet 2 Access violation. "
+                                              "Das Gerät kann jetzt alte und neue Images gemischt enthalten, bitte "
+                                              "Update wiederholen."));
+        QCOMPARE(rig.tftp.storedNames(), QList<QByteArray>{"fw10305.bin"});
+
+        rig.tftp.setFault(KrvTftpServer::Fault::None);
+        FirmwareTask second(rig.update.get(), rig.set, host);
+        QSignalSpy texts(&second, &InstrumentTask::statusText);
+        QSignalSpy committed(&second, &FirmwareTask::committed);
+        QSignalSpy progress(&second, &FirmwareTask::imageProgress);
+        second.start();
+        QVERIFY(rig.waitFor(second));
+        QCOMPARE(second.outcome(), krv::TaskOutcome::Done);
+        QCOMPARE(second.text(), kFirmwareDone);
+        QVERIFY(second.versionReported());
+        QCOMPARE(second.reportedVersion(), 0x0305);
+        QCOMPARE(rig.tftp.requestedNames(),
+                 (QList<QByteArray>{"fw10305.bin", "fw20305.bin", "fw20305.bin", "lvg0105.bin"}));
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.at(0).at(0).toString(), QStringLiteral("File Übertragung 2 komplett"));
+        QCOMPARE(texts.at(1).at(0).toString(),
+                 QStringLiteral("Update komplett, KRV wird geflasht und neu gestartet. Bitte warten..."));
+        QCOMPARE(committed.size(), 1);
+        // Each image's first block is reported at once: image, percent of it, bytes.
+        QList<QList<qint64>> firstReports;
+        for (const QList<QVariant> &p : progress)
+            if (firstReports.isEmpty() || firstReports.last().at(0) != p.at(0).toInt())
+                firstReports.append({p.at(0).toInt(), p.at(1).toInt(), p.at(2).toLongLong()});
+        QCOMPARE(firstReports, (QList<QList<qint64>>{{2, 50, 512}, {3, 17, 512}}));
+        QCOMPARE(firstTexts.size(), 1);   // "File Übertragung 1 komplett", and nothing since
+    }
+
+    // A write is stopped and told to the instrument; once the last image is
+    // acknowledged the instrument restarts whatever is asked, so cancel()
+    // stops nothing and the task goes on to the restart's verdict.
+    void firmwareCancel_data()
+    {
+        QTest::addColumn<bool>("atLastImage");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<krv::TaskOutcome>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("errors");   // ERROR packets the instrument received
+        QTest::newRow("during image 1") << false << true << krv::TaskOutcome::Refused
+                                        << QStringLiteral("Update abgebrochen bei Image 1. Das Gerät kann jetzt alte "
+                                                          "und neue Images gemischt enthalten, bitte Update wiederholen.")
+                                        << 0 << 1;
+        QTest::newRow("after the last image") << true << false << krv::TaskOutcome::Done << kFirmwareDone << 3 << 0;
+    }
+    void firmwareCancel()
+    {
+        QFETCH(bool, atLastImage);
+        FirmwareRig rig;
+        QVERIFY(rig.start(atLastImage ? 1500 : 200000));
+        FirmwareTask task(rig.update.get(), rig.set, QStringLiteral("127.0.0.1"));
+        bool stopped = false;
+        bool cancellable = false;
+        const auto press = [&]() {
+            cancellable = task.cancellable();
+            stopped = task.cancel();
+        };
+        if (atLastImage)
+            connect(&task, &FirmwareTask::committed, this, press);
+        else
+            connect(&task, &FirmwareTask::imageProgress, this, press, Qt::SingleShotConnection);
+        task.start();
+        QVERIFY(rig.waitFor(task));
+        QTEST(stopped, "stopped");
+        QCOMPARE(cancellable, stopped);
+        QTEST(task.outcome(), "outcome");
+        QTEST(task.text(), "text");
+        QTEST(int(rig.tftp.storedNames().size()), "stored");
+        QFETCH(int, errors);
+        QTRY_COMPARE(int(rig.tftp.errorsReceived().size()), errors);
+        QVERIFY(!task.cancellable());
+        QVERIFY(!rig.update->busy());
     }
 };
 
