@@ -1529,5 +1529,21 @@ Version:</translation>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 fehlt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 gehört einem anderen Benutzer oder ist für alle beschreibbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 lässt sich nicht laden (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 gehört zu einer anderen Version von krv.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1529,5 +1529,21 @@ Version:</translation>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
         <translation>Downloads the series: CSV table as in the window, JSN as received, PDF as test report.</translation>
     </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 fehlt.</source>
+        <translation>No PDF report: %1 is missing.</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 gehört einem anderen Benutzer oder ist für alle beschreibbar.</source>
+        <translation>No PDF report: %1 belongs to another user or anyone may write it.</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 lässt sich nicht laden (%2).</source>
+        <translation>No PDF report: %1 cannot be loaded (%2).</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 gehört zu einer anderen Version von krv.</source>
+        <translation>No PDF report: %1 belongs to another version of krv.</translation>
+    </message>
 </context>
 </TS>

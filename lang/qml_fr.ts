@@ -1529,5 +1529,21 @@ Version :</translation>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
         <translation>Télécharge les séries : tableau CSV comme dans la fenêtre, JSN tel que reçu, PDF comme rapport d’essai.</translation>
     </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 fehlt.</source>
+        <translation>Pas de rapport PDF : %1 est absent.</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 gehört einem anderen Benutzer oder ist für alle beschreibbar.</source>
+        <translation>Pas de rapport PDF : %1 appartient à un autre utilisateur ou est modifiable par tous.</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 lässt sich nicht laden (%2).</source>
+        <translation>Pas de rapport PDF : %1 ne peut pas être chargé (%2).</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 gehört zu einer anderen Version von krv.</source>
+        <translation>Pas de rapport PDF : %1 appartient à une autre version de krv.</translation>
+    </message>
 </context>
 </TS>

@@ -1529,5 +1529,21 @@ Versione:</translation>
         <source>Lädt die Serien: CSV-Tabelle wie im Fenster, JSN wie empfangen, PDF als Prüfbericht.</source>
         <translation>Scarica le serie: tabella CSV come nella finestra, JSN come ricevuto, PDF come rapporto di prova.</translation>
     </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 fehlt.</source>
+        <translation>Nessun rapporto PDF: %1 manca.</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 gehört einem anderen Benutzer oder ist für alle beschreibbar.</source>
+        <translation>Nessun rapporto PDF: %1 appartiene a un altro utente o è scrivibile da tutti.</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 lässt sich nicht laden (%2).</source>
+        <translation>Nessun rapporto PDF: impossibile caricare %1 (%2).</translation>
+    </message>
+    <message>
+        <source>PDF-Bericht nicht möglich: %1 gehört zu einer anderen Version von krv.</source>
+        <translation>Nessun rapporto PDF: %1 appartiene a un’altra versione di krv.</translation>
+    </message>
 </context>
 </TS>

@@ -9,8 +9,6 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
-#include <QGuiApplication>
-
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -28,6 +26,7 @@
 #include "infotask.h"
 #include "preferences.h"
 #include "receivetask.h"
+#include "reportloader.h"
 #include "seriesreport.h"
 #include "seriestasks.h"
 #include "translation.h"
@@ -128,9 +127,9 @@ private:
 
 int statusOf(krv::TaskOutcome outcome) { return int(outcome); }
 
-// The report needs fonts and a painter, that is a Gui application; it runs
-// on the offscreen platform, so krv needs no display. Every other command
-// stays a plain Core application. The arguments are parsed properly later.
+// The report needs fonts and a painter, that is a Gui application from the
+// report module; every other command stays a plain Core application that
+// never loads Qt Gui. The arguments are parsed properly later.
 bool wantsReport(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -148,13 +147,13 @@ int run(int argc, char **argv, const Endpoints &endpoints)
 {
     // Before the application: a Gui application warns while it starts.
     qInstallMessageHandler(quietMessages);
+    const bool wantsPdf = wantsReport(argc, argv);
+    ReportModule reportModule;
     std::unique_ptr<QCoreApplication> application;
-    if (wantsReport(argc, argv)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
+    if (wantsPdf && reportModule.load(ReportModule::candidates(ReportModule::executableDir())))
+        application.reset(reportModule.createApplication(argc, argv));
+    else
         application = std::make_unique<QCoreApplication>(argc, argv);
-    }
     QCoreApplication &app = *application;
     QCoreApplication::setOrganizationName(QStringLiteral("vask"));
     QCoreApplication::setApplicationName(QStringLiteral("KRV_User_Tools"));
@@ -197,7 +196,11 @@ int run(int argc, char **argv, const Endpoints &endpoints)
         return Usage;
     }
 
-    // Files are checked before anything is sent.
+    // The module and the files are checked before anything is sent.
+    if (wantsPdf && !args.help && !reportModule.isLoaded()) {
+        printErr(reportModule.why());
+        return Usage;
+    }
     QByteArray configText;
     QStringList outputs;
     if (args.command == Command::ConfigGet)
@@ -361,7 +364,7 @@ int run(int argc, char **argv, const Endpoints &endpoints)
                 in.block = &series->block();
                 in.info = series->exportInfo();
                 in.when = QDateTime::currentDateTime();
-                report = krv::seriesReportPdf(in);
+                reportModule.writePdf(in, report);
             }
             const QList<QPair<QString, QByteArray>> files{{args.csv, args.csv.isNull() ? QByteArray() : series->csv()},
                                                           {args.jsn, series->document()},

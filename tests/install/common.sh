@@ -53,3 +53,18 @@ manual_opened() {
   local name=${3:-Help.pdf}
   grep -qE "QUrl\\(\"file://$2/.*/${name//./\\.}\"\\)" "$1"
 }
+
+# The command krv at $1 starts without Qt Gui and finds its report module
+# where the install put it: asked for a PDF into a missing folder it gets as
+# far as checking the file (the module and its Gui application are loaded
+# by then) and refuses it before contacting anything. $2 is a scratch folder.
+check_krv_report_module() {
+  local krv=$1 work=$2 rc=0
+  if ldd "$krv" | grep -q 'libQt6Gui'; then fail "$krv links Qt Gui"; fi
+  isolated_config "$work/krv-config"
+  XDG_CONFIG_HOME=$work/krv-config "$krv" --host 127.0.0.1 series get --pdf "$work/no/such/folder/r.pdf" \
+    > "$work/krv.out" 2> "$work/krv.err" || rc=$?
+  [ "$rc" -eq 2 ] || { cat "$work/krv.err"; fail "krv --pdf into a missing folder ended with $rc, not 2"; }
+  grep -q 'konnte nicht geschrieben werden' "$work/krv.err" \
+    || { cat "$work/krv.err"; fail "$krv did not load its report module"; }
+}

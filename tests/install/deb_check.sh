@@ -60,6 +60,8 @@ for f in ./usr/bin/krv-sim ./usr/share/man/man1/krv-sim.1.gz \
          ./usr/share/doc/krv-sim/copyright ./usr/share/doc/krv-sim/changelog.Debian.gz; do
   grep -qx -- "$f" "$work/sim.contents" || fail "krv-sim lacks $f"
 done
+grep -qE '^\./usr/lib/([^/]+/)?krv-user-tools/krv-report\.so$' "$work/tool.contents" \
+  || fail "krv-user-tools lacks the report module in its private library folder"
 if grep -q 'krv-sim' "$work/tool.contents"; then fail "the tool's package carries the simulator"; fi
 if grep -q '^\./usr/bin/src' "$work/tool.contents"; then fail "the tool's package has a folder under /usr/bin"; fi
 if [ -f "$build/Help.pdf" ]; then
@@ -73,6 +75,7 @@ dpkg-deb -x "$sim_deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/krv-user-tools.desktop" \
   || fail "desktop-file-validate rejects the packaged menu entry"
 "$work/root/usr/bin/krv-sim" --help > "$work/sim.help" 2>&1 || fail "unpacked simulator does not start"
+check_krv_report_module "$work/root/usr/bin/krv" "$work"
 
 # German, from an empty folder.
 mkdir -p "$work/cwd"
@@ -94,4 +97,4 @@ if grep -qx './usr/share/krv-user-tools/Help_en.pdf' "$work/tool.contents"; then
 else
   echo "SKIP English manual: this build has no Help_en.pdf"
 fi
-echo "packages checked: lintian clean, fields, $(wc -l < "$work/tool.contents") + $(wc -l < "$work/sim.contents") entries, unpacked tool starts in German and English"
+echo "packages checked: lintian clean, fields, $(wc -l < "$work/tool.contents") + $(wc -l < "$work/sim.contents") entries, unpacked tool starts in German and English, krv finds its report module"

@@ -19,6 +19,9 @@ for lang in de en fr it; do
 done
 [ ! -e "$prefix/bin/src" ] || fail "the installed tree has a folder under bin"
 expect_file "$prefix/bin/krv-sim"
+modules=$(find "$prefix" -name krv-report.so)
+[ "$(echo "$modules" | grep -c .)" = 1 ] || fail "krv-report.so installed $(echo "$modules" | grep -c .) times: $modules"
+[[ "$modules" == "$prefix"/lib/*krv-user-tools/krv-report.so ]] || fail "report module outside the private library folder: $modules"
 for page in krv-user-tools krv-sim; do
   expect_file "$prefix/share/man/man1/$page.1.gz"
   gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "$page.1.gz is no gzip file"
@@ -48,6 +51,7 @@ fi
 
 work=$(mktemp -d /tmp/krv-install-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+check_krv_report_module "$prefix/bin/krv" "$work"
 isolated_config "$work/config"
 mkdir -p "$work/cwd"
 # Started from an empty folder, as a menu would, with the store isolated.
@@ -74,4 +78,4 @@ grep -qF "Translation loaded  \"$prefix/share/krv-user-tools/qml_de.qm\"" "$work
 if [ "$has_manual" = 1 ]; then
   manual_opened "$work/tool.log" "$prefix" || fail "installed tool did not open the manual installed under $prefix"
 fi
-echo "installed tree at $prefix: tool, catalogues, simulator, manual pages, menu entry, icons; title '$title'"
+echo "installed tree at $prefix: tool, krv without Qt Gui and its report module, catalogues, simulator, manual pages, menu entry, icons; title '$title'"

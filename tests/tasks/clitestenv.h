@@ -139,8 +139,10 @@ public:
     void start(QProcess &p, const QStringList &args) const
     {
         p.setProcessEnvironment(environment());
-        p.start(binary("krv-testseam"), args);
+        p.start(m_program.isEmpty() ? binary("krv-testseam") : m_program, args);
     }
+    // Runs this copy of krv's test build instead of the one in the build tree.
+    void setProgram(const QString &path) { m_program = path; }
     KrvRun run(const QStringList &args, int boundMs = 30000) const
     {
         QProcess p;
@@ -156,6 +158,7 @@ public:
 private:
     QTemporaryDir m_settings;
     QString m_endpoints;
+    QString m_program;
 };
 
 } // namespace clitest

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QCheckBox>
@@ -215,6 +216,67 @@ private slots:
         QCOMPARE(fromKrv.size(), 13);
         QVERIFY(fromKrv.first().contains(QStringLiteral("KRV-0042")));
         QCOMPARE(pdftext::withoutReportTime(fromKrv), pdftext::withoutReportTime(pdftext::read(window).text));
+    }
+
+    // krv finds the report module beside its executable and refuses one it
+    // cannot trust or use, in one line, before contacting the instrument.
+    void reportModule_data()
+    {
+        QTest::addColumn<QString>("module");   // what lies beside the copy of krv as its module
+        QTest::addColumn<bool>("othersMayWrite");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+
+        const QString built = clitest::binary("krv-report.so");
+        QTest::newRow("beside the executable") << built << false << 0 << QString();
+        QTest::newRow("none") << QString() << false << 2 << QStringLiteral("krv-report.so fehlt.");
+        QTest::newRow("anyone may write it") << built << true << 2 << QStringLiteral("für alle beschreibbar");
+        QTest::newRow("not a library") << QStringLiteral("garbage") << false << 2
+                                       << QStringLiteral("lässt sich nicht laden");
+        QTest::newRow("a library without the entry points")
+            << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so") << false << 2
+            << QStringLiteral("gehört zu einer anderen Version von krv");
+    }
+    void reportModule()
+    {
+        QFETCH(QString, module);
+        QFETCH(bool, othersMayWrite);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        const QString program = bin + QStringLiteral("/krv-testseam");
+        QVERIFY(QFile::copy(clitest::binary("krv-testseam"), program));
+        const QString copied = bin + QStringLiteral("/krv-report.so");
+        if (module == QLatin1String("garbage"))
+            QVERIFY(krvtest::writeFile(copied, "not an ELF file"));
+        else if (!module.isEmpty())
+            QVERIFY(QFile::copy(module, copied));
+        if (othersMayWrite)
+            QVERIFY(QFile::setPermissions(copied, QFile::permissions(copied) | QFile::WriteOther));
+
+        clitest::SimProcess sim;
+        QVERIFY(sim.start({QStringLiteral("--sample-series"), QStringLiteral("3")}));
+        clitest::Krv krv(sim.port());
+        krv.setProgram(program);
+        const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
+        const clitest::KrvRun r = krv.run({QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("series"),
+                                           QStringLiteral("get"), QStringLiteral("--pdf"), pdf});
+        QVERIFY(r.finished);
+        QCOMPARE(r.status, status);
+        if (status == 0) {
+            QVERIFY2(r.err.isEmpty(), r.err.constData());
+            QVERIFY(readAll(pdf).startsWith("%PDF-"));
+            QCOMPARE(pdftext::read(readAll(pdf)).text.size(), 4);   // three series and the trend
+        } else {
+            const QString text = QString::fromUtf8(r.err);
+            QVERIFY2(text.startsWith(QStringLiteral("PDF-Bericht nicht möglich: ") + dir.path()), r.err.constData());
+            QVERIFY2(text.contains(err), r.err.constData());
+            QCOMPARE(text.count(QLatin1Char('\n')), 1);
+            QVERIFY(!QFile::exists(pdf));
+        }
     }
 
     // ---- the table of commands --------------------------------------------------
