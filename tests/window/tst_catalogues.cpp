@@ -497,8 +497,8 @@ void TstCatalogues::germanFirmwareDialogs()
 // German in every language.
 void TstCatalogues::windowTextsThroughCatalogue()
 {
-    const QDir src(QStringLiteral(KRV_TESTDATA "/../../src"));
-    const QStringList files = src.entryList({QStringLiteral("mainwindow*.cpp")}, QDir::Files);
+    const QDir src(QStringLiteral(KRV_TESTDATA "/../../src/window"));
+    const QStringList files = src.entryList({QStringLiteral("*.cpp")}, QDir::Files);
     QVERIFY(files.size() >= 8);
     static const QRegularExpression literalSet(
         QStringLiteral("\\b(setText|setPlainText|showMessage|append|setInformativeText|setWindowTitle|addButton|"

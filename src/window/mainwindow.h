@@ -37,6 +37,7 @@
 #include "firmware.h"
 #include "firmwaretask.h"
 #include "firmwareupdate.h"
+#include "pagehost.h"
 #include "pushserver.h"
 #include "protocol.h"
 #include "records.h"
@@ -54,7 +55,9 @@ QT_END_NAMESPACE
 
 class QProgressBar;
 class QPushButton;
+class ProgressPacer;
 class RecentFiles;
+class TransferButton;
 class SeriesChartWindow;
 namespace krv { struct SeriesExportInfo; }
 
@@ -74,7 +77,7 @@ struct KrvEndpoints {
 // Title ("KRV_User_Tools - 2.2.25 de") and icon of the main window.
 void applyWindowIdentity(QMainWindow &window);
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public PageHost
 {
     Q_OBJECT
 
@@ -91,6 +94,21 @@ public:
     {
         return (m_link && m_link->running() > 0) || (m_configSend && !m_configSend->isFinished());
     }
+
+    // What the pages ask of the frame (pagehost.h).
+    void showStatus(const QString &text) override;
+    QString statusText() const override;
+    QString runningTransfer() const override;   // what runs with the instrument, or empty
+    bool refuseWhileTransfer() override;        // true: refused, the status bar says what runs
+    void refuseWhileBusy(const QString &what) override;   // the status bar says what still runs
+    DeviceLink *link() const override { return m_link; }
+    QString instrumentAddress() const override { return m_ip_addr; }
+    QString firmwareVersion() const override { return m_fwVersion; }
+    QByteArray serialNumber() const override
+    {
+        return QByteArray(m_serialNumber, int(qstrnlen(m_serialNumber, sizeof m_serialNumber)));
+    }
+    ShownUnits shownUnits() const override { return {m_unite, m_unitt, m_unitp}; }
 
     // Preference keys.
     static constexpr QLatin1StringView settingsDir{"WorkingDir"};
@@ -207,7 +225,6 @@ private:
     LinkOperation *sendQuery(uint8_t cmd);   // single query to the instrument itself
     void queryVersionThenSerial(std::function<void()> then = nullptr);
     void startupQueries();
-    void refuseWhileBusy(const QString &what);   // the status bar says what still runs
     bool openFileOn(QWidget *page, const QString &fileName);   // the Open dispatch for that tab
     void setupAccessKeys();                      // Alt keys of the menus and the tabs, in the shown language
     void setupIndicators();                      // "geladen"/"gespeichert" boxes show, the operator does not tick
@@ -228,9 +245,7 @@ private:
     void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
     void showCancelOffered(QPushButton *button, bool offered);
     bool pressCancels(QPushButton *button, const QString &what);   // false: told, not a cancel
-    QString runningTransfer() const;        // what runs with the instrument, or empty
     static bool live(const QPointer<LinkOperation> &op) { return op && !op->isFinished(); }
-    bool refuseWhileTransfer();             // true: refused, the status bar says what runs
     void watchConfigEdits();                // any edit of a field unticks "gespeichert"
     void showUploadSent();
     void showSeriesDownloadCount();   // blocks and series of a download whose length nobody announced
@@ -317,9 +332,8 @@ private:
     QPointer<LinkOperation> m_seriesDownload;
     QPointer<ConfigPutTask> m_configSend;       // backup, question, upload and read-back
     QPointer<LinkOperation> m_seriesDelete;
-    QSet<QPushButton *> m_cancelOffered;        // buttons that read "Abbrechen" now
     QByteArray m_uploadText;                    // the configuration prepared for a frame-level send
-    QHash<QPushButton *, QString> m_buttonTexts;  // labels of buttons that now read "Abbrechen"
+    QHash<QPushButton *, TransferButton *> m_transferButtons;  // load, send, series load, update
     QString m_ip_addr;
     bool m_ip_received = false;
     bool m_linkLost = false;    // the last question to the instrument went unanswered
@@ -334,8 +348,7 @@ private:
     int m_seriesSeen = 0;             // series begun in them
     QByteArray m_seriesTail;          // end of the last block, where a name may be cut
     bool m_startupPending = false;
-    QTimer *m_progressPace = nullptr;
-    QHash<QProgressBar *, int> m_pendingProgress;
+    ProgressPacer *m_pacer = nullptr;
 
     // remote series receiver (PushServer holds the listener, the
     // connections and the pushed-connection state)

@@ -527,3 +527,15 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
     }
     return result;
 }
+
+// ---- what the pages ask of the frame ----------------------------------------
+
+void MainWindow::showStatus(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
+
+QString MainWindow::statusText() const
+{
+    return statusBar()->currentMessage();
+}

@@ -579,8 +579,10 @@ bool SeriesChartWindow::exportChart(Chart which, const QString &path, QString *w
             painter.setRenderHint(QPainter::TextAntialiasing);
             scene.render(&painter, area, area);
         }
-        image.setText(QStringLiteral("Title"), title);
-        image.setText(QStringLiteral("Description"), units);
+        // PNG text chunks under their standard keywords.
+        const QString titleKey = QStringLiteral("Title"), descriptionKey = QStringLiteral("Description");
+        image.setText(titleKey, title);
+        image.setText(descriptionKey, units);
         written = image.save(&file, "PNG");
     }
     if (!written) {

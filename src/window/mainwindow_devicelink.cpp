@@ -23,13 +23,7 @@
 #include "preferences.h"
 #include "protocol.h"
 #include "senddialogs.h"
-
-namespace {
-// Progress bars are painted at most 20 times a second: a block of a
-// transfer takes far less time than painting the visible window, and a bar
-// moving 20 times a second reads as smooth.
-constexpr int kProgressPaceMs = 50;
-} // namespace
+#include "transferbutton.h"
 
 // ---- exchange -------------------------------------------------------------
 
@@ -65,10 +59,23 @@ void MainWindow::setupDeviceLink()
         paceProgress(ui->progressBarNet, int(sent));
     });
 
-    m_progressPace = new QTimer(this);
-    m_progressPace->setSingleShot(true);
-    m_progressPace->setInterval(kProgressPaceMs);
-    connect(m_progressPace, &QTimer::timeout, this, &MainWindow::flushProgress);
+    m_pacer = new ProgressPacer(this);
+    // A series download is counted in blocks and series, its bar runs busy.
+    m_pacer->setShow(ui->progressBarNetLoad, [this](int value) {
+        if (live(m_seriesDownload))
+            showSeriesDownloadCount();
+        else
+            ui->progressBarNetLoad->setValue(value);
+    });
+    for (QPushButton *button : {ui->pushButtonGetSettings_2, ui->pushButtonSetSettings_2, ui->pushButtonGetSeries_2,
+                                ui->pushButtonUpdate})
+        m_transferButtons.insert(button, new TransferButton(button, this));
+    // An upload past its closing frame, an update past its last image
+    // cannot be stopped: their buttons never offer it.
+    m_transferButtons.value(ui->pushButtonSetSettings_2)->setCancellable([this]() {
+        return !m_configSend || m_configSend->cancellable();
+    });
+    m_transferButtons.value(ui->pushButtonUpdate)->setCancellable([this]() { return !m_firmware->committed(); });
 }
 
 void MainWindow::getServer(ipheader_t *hdr, char *payload)
@@ -176,7 +183,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
         // Nothing half arrived is taken over.
         QProgressBar *bar = device == krv::DEV_SERIES ? ui->progressBarNetLoad : nullptr;
         if (bar) {
-            m_pendingProgress.remove(bar);
+            m_pacer->drop(bar);
             bar->setRange(0, 100);
             bar->setValue(0);
         }
@@ -248,7 +255,7 @@ void MainWindow::sendFinished(ConfigPutTask *send, krv::TaskOutcome outcome, con
         return;
     }
     Q_UNUSED(outcome);
-    m_pendingProgress.remove(ui->progressBarNet);
+    m_pacer->drop(ui->progressBarNet);
     ui->progressBarNet->setValue(0);
     ui->checkBoxSettingsSaved->setChecked(false);
     ui->label_status->setText(text);
@@ -264,37 +271,12 @@ void MainWindow::sendFinished(ConfigPutTask *send, krv::TaskOutcome outcome, con
 
 void MainWindow::showRunning(QPushButton *button, bool running)
 {
-    if (running) {
-        if (m_buttonTexts.contains(button))
-            return;
-        m_buttonTexts.insert(button, button->text());
-        // The button offers to cancel once the transfer has run longer than
-        // a double click takes: the second click of a double click lands on
-        // the button's own label and cancels nothing. A transfer over within
-        // that time keeps its label, no flicker, and its page is not laid out
-        // and repainted whole (a tab page repaints itself whenever a
-        // button's text changes).
-        QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), button,
-                           [this, button]() { showCancelOffered(button, true); });
-    } else {
-        showCancelOffered(button, false);
-        m_buttonTexts.remove(button);
-    }
+    m_transferButtons.value(button)->showRunning(running);
 }
 
 void MainWindow::showCancelOffered(QPushButton *button, bool offered)
 {
-    if (offered && m_buttonTexts.contains(button) && !m_cancelOffered.contains(button)) {
-        // An upload past its closing frame, an update past its last image
-        // cannot be stopped: their buttons never offer it.
-        if ((button == ui->pushButtonSetSettings_2 && m_configSend && !m_configSend->cancellable())
-            || (button == ui->pushButtonUpdate && m_firmware->committed()))
-            return;
-        m_cancelOffered.insert(button);
-        button->setText(tr("Abbrechen"));
-    } else if (!offered && m_cancelOffered.remove(button)) {
-        button->setText(m_buttonTexts.value(button));
-    }
+    m_transferButtons.value(button)->showCancelOffered(offered);
 }
 
 bool MainWindow::pressCancels(QPushButton *button, const QString &what)
@@ -302,7 +284,7 @@ bool MainWindow::pressCancels(QPushButton *button, const QString &what)
     // Pressed while its own transfer runs: a cancel only once the button
     // said so; before that (the second click of a double click) or once the
     // transfer can no longer be stopped, the press is told and changes nothing.
-    if (m_cancelOffered.contains(button))
+    if (m_transferButtons.value(button)->offersCancel())
         return true;
     refuseWhileBusy(what);
     return false;
@@ -386,23 +368,12 @@ QString MainWindow::noConnectionText(const QString &host) const
 
 void MainWindow::paceProgress(QProgressBar *bar, int value)
 {
-    // A progress bar repaints itself at once on every new value. Values are
-    // shown 50 ms after the first of them, then every 50 ms: a transfer over
-    // within that time paints its bar once, at its end.
-    m_pendingProgress[bar] = value;
-    if (!m_progressPace->isActive())
-        m_progressPace->start();
+    m_pacer->pace(bar, value);
 }
 
 void MainWindow::flushProgress()
 {
-    const auto pending = std::exchange(m_pendingProgress, {});
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        if (it.key() == ui->progressBarNetLoad && live(m_seriesDownload))
-            showSeriesDownloadCount();
-        else
-            it.key()->setValue(it.value());
-    }
+    m_pacer->flush();
 }
 
 void MainWindow::showSeriesDownloadCount()
