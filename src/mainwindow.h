@@ -53,7 +53,8 @@ class QProgressBar;
 class QPushButton;
 class RecentFiles;
 class SeriesChartWindow;
-namespace krv { struct SeriesExportInfo; }
+class SeriesGetTask;
+namespace krv { struct SeriesExportInfo; struct SeriesReadResult; }
 
 // Where the tool reaches the instrument and listens for it. The shipped tool
 // always uses the defaults; tests hand in free loopback ports and short bounds.
@@ -246,6 +247,10 @@ private:
 
     // ---- series ----
     bool parseSeries(eFileSource src);
+    void startSeriesDownload(const ipheader_t &hdr, const QByteArray &framePayload);   // runs a SeriesGetTask
+    void seriesDownloadFinished(SeriesGetTask *task);   // shows what the task brought
+    void showSeriesReceived();        // a document came over the network
+    bool showSeriesRead(const krv::SeriesReadResult &r, eFileSource src, const QString &source);
     bool parseOneSerie(const char *text);
     bool seriesCreateCsv(const QString &path);   // false: not written, reported
     bool serieWriteTxtFile();
@@ -307,7 +312,8 @@ private:
     const int m_PORT;
     DeviceLink *m_link = nullptr;
     QPointer<LinkOperation> m_configDownload;
-    QPointer<LinkOperation> m_seriesDownload;
+    QPointer<LinkOperation> m_seriesDownload;   // the block transfer of m_seriesTask
+    QPointer<SeriesGetTask> m_seriesTask;
     QPointer<LinkOperation> m_configUpload;
     QPointer<LinkOperation> m_uploadCheck;      // the read-back after an upload
     QPointer<LinkOperation> m_seriesDelete;
@@ -326,7 +332,6 @@ private:
     int serieFileReceived = 0;
     int m_seriesBlocks = 0;           // blocks of the running series download
     int m_seriesSeen = 0;             // series begun in them
-    QByteArray m_seriesTail;          // end of the last block, where a name may be cut
     bool m_startupPending = false;
     QTimer *m_progressPace = nullptr;
     QHash<QProgressBar *, int> m_pendingProgress;
