@@ -137,11 +137,19 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
         || m_op->downloadResult().failure == DeviceLink::Failure::Busy)
         return;
     const krv::DownloadStep step = krv::downloadStep(value);
+    const QByteArray &payload = m_link->lastReply().payload;
     if (step == krv::DownloadStep::First) {
         m_seriesSeen = 0;
         m_tail.clear();
+        m_reader = std::make_unique<krv::SeriesDocStream>(*m_block);
+        m_unread.clear();
     }
-    const QByteArray text = m_tail + m_link->lastReply().payload;
+    // The series of a block are read once the request for the next one is
+    // out, while its reply is on the way.
+    if (m_unread.isEmpty() && !payload.isEmpty())
+        QMetaObject::invokeMethod(this, &SeriesGetTask::readArrived, Qt::QueuedConnection);
+    m_unread += payload;
+    const QByteArray text = m_tail + payload;
     m_seriesSeen += int(text.count("\"name\""));
     m_tail = text.right(5);   // shorter than the key: never counted twice
     if (step == krv::DownloadStep::Next) {
@@ -149,6 +157,13 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
         emit progress(m_progress);
     }
     emit blocksReceived(blocks, m_seriesSeen);
+}
+
+void SeriesGetTask::readArrived()
+{
+    if (m_reader)
+        m_reader->feed(m_unread);
+    m_unread.clear();
 }
 
 void SeriesGetTask::downloaded()
@@ -165,7 +180,10 @@ void SeriesGetTask::downloaded()
         return;
     }
     emit progress(100);
-    m_read = krv::readSeriesDocument(d.document.constData(), *m_block);
+    readArrived();
+    m_read = m_reader ? m_reader->finish(d.document, *m_block)
+                      : krv::readSeriesDocument(d.document.constData(), *m_block);
+    m_reader.reset();
     if (m_read.status != krv::SeriesDocStatus::Accepted) {
         finish(krv::TaskOutcome::Refused, krv::seriesRefusalText(m_read));
         return;

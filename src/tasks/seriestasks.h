@@ -70,6 +70,7 @@ private:
     void identified();
     void startDownload();
     void blockArrived(uint8_t device, uint8_t value, int blocks);
+    void readArrived();
     void downloaded();
 
     DeviceLink *m_link;
@@ -82,6 +83,8 @@ private:
     int m_progress = 0;
     int m_seriesSeen = 0;
     QByteArray m_tail;   // end of the last block, where a name may be cut
+    std::unique_ptr<krv::SeriesDocStream> m_reader;
+    QByteArray m_unread;   // arrived, not yet given to m_reader
     DeviceLink::Download m_download;
     QByteArray m_document;
     std::unique_ptr<sSerieBlock> m_block;
