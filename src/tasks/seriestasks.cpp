@@ -127,6 +127,7 @@ void SeriesGetTask::startDownload()
     connect(m_link, &DeviceLink::downloadBlock, this, &SeriesGetTask::blockArrived);
     m_op = m_link->download(m_host, m_first, m_firstPayload);
     connect(m_op, &LinkOperation::finished, this, &SeriesGetTask::downloaded);
+    connect(m_op, &LinkOperation::requestSent, this, &SeriesGetTask::readArrived);
 }
 
 void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
@@ -144,10 +145,8 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
         m_reader = std::make_unique<krv::SeriesDocStream>(*m_block);
         m_unread.clear();
     }
-    // The series of a block are read once the request for the next one is
-    // out, while its reply is on the way.
-    if (m_unread.isEmpty() && !payload.isEmpty())
-        QMetaObject::invokeMethod(this, &SeriesGetTask::readArrived, Qt::QueuedConnection);
+    // Read once the request for the next block is out, while its reply is
+    // on the way (requestSent), or at the end.
     m_unread += payload;
     const QByteArray text = m_tail + payload;
     m_seriesSeen += int(text.count("\"name\""));
@@ -161,7 +160,7 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
 
 void SeriesGetTask::readArrived()
 {
-    if (m_reader)
+    if (m_reader && !m_unread.isEmpty())
         m_reader->feed(m_unread);
     m_unread.clear();
 }
