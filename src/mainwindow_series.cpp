@@ -298,7 +298,7 @@ void MainWindow::seriesDownloadFinished(SeriesGetTask *task)
         ui->tabWidget->setCurrentIndex(1);
         break;
     case DeviceLink::DownloadEnd::Empty:
-        qDebug() << "IP file series empty..";
+        KRV_DEBUG << "IP file series empty..";
         ui->label_status->setText(task->text());
         ui->plainTextSerieFile->setPlainText(task->text());
         break;
