@@ -409,6 +409,34 @@ private slots:
         QCOMPARE(progress.last().at(0).toInt(), 100);
     }
 
+    void seriesWithKnownIdentity()
+    {
+        // Handed the identity, the task asks nothing but the series, and
+        // tells each block with the series begun so far.
+        Rig rig;
+        rig.sim.setSerialNumber("KRV-0042");
+        rig.sim.useSampleSeries(7);
+        rig.sim.setBlockSize(300);
+        QVERIFY(rig.start());
+        SeriesGetTask task(rig.link.get(), QStringLiteral("127.0.0.1"));
+        task.setIdentity(QByteArray("SN-7"), QStringLiteral("2.1.26"));
+        QSignalSpy blocks(&task, &SeriesGetTask::blocksReceived);
+        QVERIFY(rig.run(task));
+        QCOMPARE(task.outcome(), krv::TaskOutcome::Done);
+        QCOMPARE(task.readResult().stored, 7);
+        QCOMPARE(task.exportInfo().serialNumber, QByteArray("SN-7"));
+        QCOMPARE(task.exportInfo().fwVersion, QByteArray("2.1.26"));
+        const QList<QByteArray> frames = rig.sim.requests();
+        QVERIFY(frames.size() > 2);
+        QCOMPARE(frames.first().left(3), QByteArray("\x0e\x03\x01", 3));
+        for (const QByteArray &f : frames)
+            QCOMPARE(uint8_t(f.at(0)), krv::CMD_DOWNLOAD);
+        QCOMPARE(blocks.size(), frames.size());
+        QCOMPARE(blocks.last().at(0).toInt(), frames.size());
+        QCOMPARE(blocks.last().at(1).toInt(), 7);
+        QCOMPARE(task.document().count("\"name\""), 7);
+    }
+
     void deleteAndInfoOutcomes()
     {
         Rig rig;
