@@ -127,7 +127,7 @@ void SeriesGetTask::startDownload()
     connect(m_link, &DeviceLink::downloadBlock, this, &SeriesGetTask::blockArrived);
     m_op = m_link->download(m_host, m_first, m_firstPayload);
     connect(m_op, &LinkOperation::finished, this, &SeriesGetTask::downloaded);
-    connect(m_op, &LinkOperation::requestSent, this, &SeriesGetTask::readArrived);
+    connect(m_op, &LinkOperation::requestSent, this, &SeriesGetTask::requestOut);
 }
 
 void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
@@ -146,8 +146,10 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
         m_unread.clear();
     }
     // Read once the request for the next block is out, while its reply is
-    // on the way (requestSent), or at the end.
+    // on the way (requestOut), or at the end.
     m_unread += payload;
+    if (m_waitClock.isValid())
+        m_lastWaitNs = m_waitClock.nsecsElapsed();
     const QByteArray text = m_tail + payload;
     m_seriesSeen += int(text.count("\"name\""));
     m_tail = text.right(5);   // shorter than the key: never counted twice
@@ -156,6 +158,18 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
         emit progress(m_progress);
     }
     emit blocksReceived(blocks, m_seriesSeen);
+}
+
+void SeriesGetTask::requestOut()
+{
+    // A block's series take some tens of microseconds to read. Where the
+    // last reply took far longer than that, they are read while the next one
+    // is on the way; where replies come at once (loopback), reading them now
+    // would only hold back the next reply, and they are read at the end.
+    constexpr qint64 kReadWhileWaitingNs = 500'000;
+    m_waitClock.start();
+    if (m_lastWaitNs >= kReadWhileWaitingNs)
+        readArrived();
 }
 
 void SeriesGetTask::readArrived()

@@ -4,6 +4,7 @@
 // deleting them on the instrument.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <memory>
 
@@ -70,6 +71,7 @@ private:
     void identified();
     void startDownload();
     void blockArrived(uint8_t device, uint8_t value, int blocks);
+    void requestOut();
     void readArrived();
     void downloaded();
 
@@ -85,6 +87,8 @@ private:
     QByteArray m_tail;   // end of the last block, where a name may be cut
     std::unique_ptr<krv::SeriesDocStream> m_reader;
     QByteArray m_unread;   // arrived, not yet given to m_reader
+    QElapsedTimer m_waitClock;   // since the last request went out
+    qint64 m_lastWaitNs = 0;     // how long the last reply took
     DeviceLink::Download m_download;
     QByteArray m_document;
     std::unique_ptr<sSerieBlock> m_block;
