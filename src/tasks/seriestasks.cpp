@@ -166,7 +166,7 @@ void SeriesGetTask::requestOut()
     // last reply took far longer than that, they are read while the next one
     // is on the way; where replies come at once (loopback), reading them now
     // would only hold back the next reply, and they are read at the end.
-    constexpr qint64 kReadWhileWaitingNs = 500'000;
+    constexpr qint64 kReadWhileWaitingNs = 800'000;
     m_waitClock.start();
     if (m_lastWaitNs >= kReadWhileWaitingNs)
         readArrived();
