@@ -149,7 +149,7 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
     // on the way (requestOut), or at the end.
     m_unread += payload;
     if (m_waitClock.isValid())
-        m_lastWaitNs = m_waitClock.nsecsElapsed();
+        m_shortestWaitNs = std::min(m_shortestWaitNs, m_waitClock.nsecsElapsed());
     const QByteArray text = m_tail + payload;
     m_seriesSeen += int(text.count("\"name\""));
     m_tail = text.right(5);   // shorter than the key: never counted twice
@@ -162,13 +162,14 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
 
 void SeriesGetTask::requestOut()
 {
-    // A block's series take some tens of microseconds to read. Where the
-    // last reply took far longer than that, they are read while the next one
-    // is on the way; where replies come at once (loopback), reading them now
-    // would only hold back the next reply, and they are read at the end.
+    // A block's series take some tens of microseconds to read. Where every
+    // reply so far took far longer than that, they are read while the next
+    // one is on the way; where replies can come at once (loopback, where only
+    // a busy machine delays some), reading them now would hold back the next
+    // reply, and they are read at the end.
     constexpr qint64 kReadWhileWaitingNs = 800'000;
     m_waitClock.start();
-    if (m_lastWaitNs >= kReadWhileWaitingNs)
+    if (m_shortestWaitNs >= kReadWhileWaitingNs && m_shortestWaitNs != kNoWait)
         readArrived();
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <limits>
 #include <memory>
 
 #include "instrumenttask.h"
@@ -88,7 +89,8 @@ private:
     std::unique_ptr<krv::SeriesDocStream> m_reader;
     QByteArray m_unread;   // arrived, not yet given to m_reader
     QElapsedTimer m_waitClock;   // since the last request went out
-    qint64 m_lastWaitNs = 0;     // how long the last reply took
+    static constexpr qint64 kNoWait = std::numeric_limits<qint64>::max();
+    qint64 m_shortestWaitNs = kNoWait;   // the quickest reply so far
     DeviceLink::Download m_download;
     QByteArray m_document;
     std::unique_ptr<sSerieBlock> m_block;
