@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -330,6 +331,215 @@ SeriesReadResult readSeriesDocument(const char *text, sSerieBlock &block)
         r.dropped = r.elements - r.stored;
     }
     cJSON_Delete(root);
+    return r;
+}
+
+// ---- reading while the document arrives ------------------------------------
+
+namespace {
+// Deeper than any series document goes; deeper text is read whole, where the
+// parser's own nesting bound decides.
+constexpr int kStreamDepthLimit = 64;
+// Stands in for a series already read when the rest of the document is
+// parsed; no key of a series document starts with a control character.
+constexpr char kStandInKey[] = "\001krv";
+
+bool isSeriesKey(const char *key, qsizetype length)
+{
+    // Matched as cJSON_GetObjectItem matches: without regard to case.
+    static const char name[] = "seriex";
+    if (length != 6)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (std::tolower(static_cast<unsigned char>(key[i])) != name[i])
+            return false;
+    return true;
+}
+} // namespace
+
+SeriesDocStream::SeriesDocStream(const sSerieBlock &base)
+    : m_base(std::make_unique<sSerieBlock>(base)), m_work(std::make_unique<sSerieBlock>(base))
+{
+}
+
+SeriesDocStream::~SeriesDocStream() = default;
+
+void SeriesDocStream::feed(const QByteArray &text)
+{
+    if (m_state == State::GivenUp)
+        return;
+    m_text += text;
+    if (m_text.size() > kMaxSeriesBytes) {
+        m_state = State::GivenUp;
+        return;
+    }
+    scan();
+}
+
+void SeriesDocStream::scan()
+{
+    // Follows only the structure: strings, brackets, the root's keys and the
+    // elements of the series array. The parser judges everything else.
+    const char *t = m_text.constData();
+    const qsizetype n = m_text.size();
+    for (; m_pos < n && m_state != State::Done && m_state != State::GivenUp; ++m_pos) {
+        const char c = t[m_pos];
+        if (c == '\0') {   // the parser reads the text only up to here
+            m_state = State::GivenUp;
+            return;
+        }
+        if (m_inString) {
+            if (m_escape) {
+                m_escape = false;
+            } else if (c == '\\') {
+                m_escape = true;
+                m_keyEscaped = true;
+            } else if (c == '"') {
+                m_inString = false;
+                if (m_stringIsKey && !m_keyEscaped && !m_seriesKeySeen
+                    && isSeriesKey(t + m_keyStart, m_pos - m_keyStart)) {
+                    m_seriesKeySeen = true;
+                    m_state = State::AfterSeriesKey;
+                }
+            }
+            continue;
+        }
+        if (static_cast<unsigned char>(c) <= ' ')
+            continue;   // what the parser skips between tokens
+        if (m_depth == 0 && c != '{') {
+            m_state = State::GivenUp;   // no object at the root
+            return;
+        }
+        if (m_state == State::AfterSeriesKey && m_depth == 1 && c != ':') {
+            if (c != '[') {
+                m_state = State::GivenUp;   // the series are no array
+                return;
+            }
+            m_state = State::InSeries;
+        } else if (m_state == State::InSeries && m_depth == 2 && c != '{' && c != ',' && c != ']') {
+            m_state = State::GivenUp;   // an element that is no object
+            return;
+        }
+        switch (c) {
+        case '"':
+            m_inString = true;
+            m_stringIsKey = m_depth == 1 && m_expectKey;
+            m_keyEscaped = false;
+            m_keyStart = m_pos + 1;
+            m_expectKey = false;
+            break;
+        case '{':
+        case '[':
+            if (m_state == State::InSeries && m_depth == 2)
+                m_elementStart = m_pos;
+            if (++m_depth > kStreamDepthLimit) {
+                m_state = State::GivenUp;
+                return;
+            }
+            m_expectKey = m_depth == 1;
+            break;
+        case '}':
+        case ']':
+            --m_depth;
+            if (m_state == State::InSeries && m_depth == 2 && m_elementStart >= 0) {
+                if (!readElement(m_elementStart, m_pos + 1)) {
+                    m_state = State::GivenUp;
+                    return;
+                }
+                m_elementStart = -1;
+            } else if (m_state == State::InSeries && m_depth == 1) {
+                m_state = State::Done;   // the rest is parsed whole at the end
+            } else if (m_depth < 1) {
+                m_state = State::GivenUp;
+                return;
+            }
+            break;
+        case ',':
+            m_expectKey = m_depth == 1;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool SeriesDocStream::readElement(qsizetype start, qsizetype end)
+{
+    const char *from = m_text.constData() + start;
+    const char *parsedTo = nullptr;
+    cJSON *element = cJSON_ParseWithLengthOpts(from, size_t(end - start), &parsedTo, false);
+    const bool whole = element && parsedTo == from + (end - start);
+    if (whole && m_slices.size() < kMaxSeries)
+        storeSerie(element, m_work->serie[m_slices.size()]);
+    cJSON_Delete(element);
+    if (!whole)
+        return false;
+    m_slices.append({start, end});
+    return true;
+}
+
+bool SeriesDocStream::finishEarly(const QByteArray &doc, SeriesReadResult &r)
+{
+    if (m_state != State::Done || doc != m_text)
+        return false;
+    // The document with a small stand-in for each series read already: it
+    // is valid exactly when the document is, and names the same units.
+    QByteArray rest;
+    rest.reserve(m_text.size());
+    qsizetype at = 0;
+    for (int i = 0; i < m_slices.size(); ++i) {
+        rest.append(m_text.constData() + at, m_slices[i].start - at);
+        rest.append("{\"\\u0001krv\":").append(QByteArray::number(i)).append('}');
+        at = m_slices[i].end;
+    }
+    rest.append(m_text.constData() + at, m_text.size() - at);
+
+    cJSON *root = nullptr;
+    QByteArray kind;
+    bool taken = false;
+    if (checkDocument(rest.constData(), root, kind, "JSN: ERR read series !") == SeriesDocStatus::Accepted) {
+        // The array the document's reader takes must be the one read here.
+        const cJSON *arr = seriesArray(root);
+        taken = arr && cJSON_GetArraySize(arr) == m_slices.size();
+        int i = 0;
+        const cJSON *element = nullptr;
+        if (taken) {
+            cJSON_ArrayForEach(element, arr) {
+                const cJSON *standIn = cJSON_IsObject(element) ? element->child : nullptr;
+                if (!standIn || !standIn->string || std::strcmp(standIn->string, kStandInKey) != 0
+                    || !cJSON_IsNumber(standIn) || standIn->valueint != i++) {
+                    taken = false;
+                    break;
+                }
+            }
+        }
+        if (taken) {
+            r.status = SeriesDocStatus::Accepted;
+            r.kind = kind;
+            int nbser = 0;
+            if (numberOf(root, "nbser", nbser))
+                qDebug() << "JSN: nbser" << nbser;
+            readUnits(root, r.units);
+            r.elements = int(m_slices.size());
+            r.stored = std::min(r.elements, kMaxSeries);
+            r.dropped = r.elements - r.stored;
+            r.lastRecord = r.stored - 1;
+            m_work->nbSeries = static_cast<uint16_t>(r.stored);
+        }
+    }
+    cJSON_Delete(root);
+    return taken;
+}
+
+SeriesReadResult SeriesDocStream::finish(const QByteArray &doc, sSerieBlock &block)
+{
+    SeriesReadResult r;
+    if (!finishEarly(doc, r)) {
+        *m_work = *m_base;
+        r = readSeriesDocument(doc.constData(), *m_work);
+    }
+    if (r.status == SeriesDocStatus::Accepted)
+        block = *m_work;
     return r;
 }
 

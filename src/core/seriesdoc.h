@@ -5,6 +5,8 @@
 // user sees.
 
 #include <QByteArray>
+#include <QList>
+#include <memory>
 
 #include "records.h"
 
@@ -66,6 +68,48 @@ bool storeSerie(const cJSON *obj, sSerie &rec);
 // records, the rest is counted as dropped). Anything else leaves the block
 // untouched.
 SeriesReadResult readSeriesDocument(const char *text, sSerieBlock &block);
+
+// A whole document read while it arrives: each series is stored as soon as
+// its text is complete, so that little is left when the last part comes.
+// finish() gives exactly what readSeriesDocument(doc, base) gives; whatever
+// the early reading cannot vouch for (an unusual layout, a broken series, a
+// NUL byte) is read whole there instead.
+class SeriesDocStream
+{
+public:
+    explicit SeriesDocStream(const sSerieBlock &base);
+    ~SeriesDocStream();
+    SeriesDocStream(const SeriesDocStream &) = delete;
+    SeriesDocStream &operator=(const SeriesDocStream &) = delete;
+
+    // The document so far grows by text.
+    void feed(const QByteArray &text);
+    // doc is the whole document; on acceptance block becomes the block read
+    // over base, otherwise it is left untouched.
+    SeriesReadResult finish(const QByteArray &doc, sSerieBlock &block);
+
+    // Series elements read so far (for tests).
+    int elementsRead() const { return int(m_slices.size()); }
+
+private:
+    void scan();
+    bool readElement(qsizetype start, qsizetype end);
+    bool finishEarly(const QByteArray &doc, SeriesReadResult &r);
+
+    enum class State { Root, AfterSeriesKey, InSeries, Done, GivenUp };
+    std::unique_ptr<sSerieBlock> m_base, m_work;
+    QByteArray m_text;
+    qsizetype m_pos = 0;
+    State m_state = State::Root;
+    int m_depth = 0;
+    bool m_inString = false, m_escape = false;
+    bool m_stringIsKey = false, m_keyEscaped = false, m_expectKey = false;
+    qsizetype m_keyStart = 0;
+    bool m_seriesKeySeen = false;
+    qsizetype m_elementStart = -1;
+    struct Slice { qsizetype start, end; };
+    QList<Slice> m_slices;   // text of each series element, end exclusive
+};
 
 // Pushed document: appends after the valid records. With all records in use
 // the oldest record gives way (records move down by one) so the pushed

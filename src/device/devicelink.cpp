@@ -194,6 +194,7 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
         // Out now, not on the next pass of the event loop.
         socket->flush();
         m_bound->start(m_link->m_settings.replyTimeoutMs);
+        emit requestSent();
     });
     // The reply is whole once its header and announced payload are in; the
     // instrument closing ends it too, unless that cut a payload short.

@@ -207,6 +207,9 @@ signals:
     // The upload's closing frame (value 100) went out: the instrument's
     // answer to it is the outcome.
     void closingSent();
+    // A request frame is out and its reply awaited: time that work of the
+    // caller's own takes from nobody.
+    void requestSent();
 
 private:
     friend class DeviceLink;

@@ -60,12 +60,39 @@ SeriesGetTask::SeriesGetTask(DeviceLink *link, const QString &host, QObject *par
     : InstrumentTask(parent), m_link(link), m_host(host), m_block(std::make_unique<sSerieBlock>())
 {
     std::memset(m_block.get(), 0, sizeof(sSerieBlock));
+    krv::setRequest(m_first, krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON);
 }
 
 SeriesGetTask::~SeriesGetTask() = default;
 
+void SeriesGetTask::setIdentity(const QByteArray &serialNumber, const QString &fwVersion)
+{
+    m_identityKnown = true;
+    // Kept as the window keeps it: at most 15 characters, up to the first NUL.
+    QByteArray serial = serialNumber.left(15);
+    if (const qsizetype nul = serial.indexOf('\0'); nul >= 0)
+        serial.truncate(nul);
+    m_info.serialNumber = serial;
+    m_info.fwVersion = fwVersion.toUtf8();
+}
+
+void SeriesGetTask::setStartBlock(const sSerieBlock &block)
+{
+    *m_block = block;
+}
+
+void SeriesGetTask::setRequest(const ipheader_t &first, const QByteArray &payload)
+{
+    m_first = first;
+    m_firstPayload = payload;
+}
+
 void SeriesGetTask::start()
 {
+    if (m_identityKnown) {
+        startDownload();
+        return;
+    }
     // The exports name the instrument's serial number and version: asked
     // first, as the window does at start.
     m_info_task = new InfoTask(m_link, m_host, this);
@@ -91,28 +118,73 @@ void SeriesGetTask::identified()
         finish(m_info_task->outcome(), m_info_task->text());
         return;
     }
-    // Kept as the window keeps it: at most 15 characters of the reply.
-    char serial[16]{};
-    const QByteArray s = m_info_task->serialNumber();
-    std::memcpy(serial, s.constData(), size_t(std::min<qsizetype>(s.size(), 15)));
-    m_info.serialNumber = krv::fieldBytes(serial);
-    m_info.fwVersion = m_info_task->versionText().toUtf8();
+    setIdentity(m_info_task->serialNumber(), m_info_task->versionText());
+    startDownload();
+}
 
-    connect(m_link, &DeviceLink::downloadBlock, this, [this](uint8_t device, uint8_t value, int) {
-        if (device == krv::DEV_SERIES && m_op && krv::downloadStep(value) == krv::DownloadStep::Next) {
-            m_progress = krv::seriesProgressAfterNext(m_progress);
-            emit progress(m_progress);
-        }
-    });
-    ipheader_t hdr{};
-    krv::setRequest(hdr, krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON);
-    m_op = m_link->download(m_host, hdr, QByteArray());
+void SeriesGetTask::startDownload()
+{
+    connect(m_link, &DeviceLink::downloadBlock, this, &SeriesGetTask::blockArrived);
+    m_op = m_link->download(m_host, m_first, m_firstPayload);
     connect(m_op, &LinkOperation::finished, this, &SeriesGetTask::downloaded);
+    connect(m_op, &LinkOperation::requestSent, this, &SeriesGetTask::requestOut);
+}
+
+void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
+{
+    // The link tells every series block; only a transfer of this task's own
+    // counts (one refused while another runs never gets any).
+    if (device != krv::DEV_SERIES || !m_op || m_op->isFinished()
+        || m_op->downloadResult().failure == DeviceLink::Failure::Busy)
+        return;
+    const krv::DownloadStep step = krv::downloadStep(value);
+    const QByteArray &payload = m_link->lastReply().payload;
+    if (step == krv::DownloadStep::First) {
+        m_seriesSeen = 0;
+        m_tail.clear();
+        m_reader = std::make_unique<krv::SeriesDocStream>(*m_block);
+        m_unread.clear();
+    }
+    // Read once the request for the next block is out, while its reply is
+    // on the way (requestOut), or at the end.
+    m_unread += payload;
+    if (m_waitClock.isValid())
+        m_shortestWaitNs = std::min(m_shortestWaitNs, m_waitClock.nsecsElapsed());
+    const QByteArray text = m_tail + payload;
+    m_seriesSeen += int(text.count("\"name\""));
+    m_tail = text.right(5);   // shorter than the key: never counted twice
+    if (step == krv::DownloadStep::Next) {
+        m_progress = krv::seriesProgressAfterNext(m_progress);
+        emit progress(m_progress);
+    }
+    emit blocksReceived(blocks, m_seriesSeen);
+}
+
+void SeriesGetTask::requestOut()
+{
+    // A block's series take some tens of microseconds to read. Where every
+    // reply so far took far longer than that, they are read while the next
+    // one is on the way; where replies can come at once (loopback, where only
+    // a busy machine delays some), reading them now would hold back the next
+    // reply, and they are read at the end.
+    constexpr qint64 kReadWhileWaitingNs = 800'000;
+    m_waitClock.start();
+    if (m_shortestWaitNs >= kReadWhileWaitingNs && m_shortestWaitNs != kNoWait)
+        readArrived();
+}
+
+void SeriesGetTask::readArrived()
+{
+    if (m_reader && !m_unread.isEmpty())
+        m_reader->feed(m_unread);
+    m_unread.clear();
 }
 
 void SeriesGetTask::downloaded()
 {
-    const DeviceLink::Download &d = m_op->downloadResult();
+    disconnect(m_link, &DeviceLink::downloadBlock, this, &SeriesGetTask::blockArrived);
+    m_download = m_op->downloadResult();
+    const DeviceLink::Download &d = m_download;
     if (d.end == DeviceLink::DownloadEnd::Empty) {
         finish(krv::TaskOutcome::Refused, QCoreApplication::translate("MainWindow", "Keine Serien verfügbar!"));
         return;
@@ -122,7 +194,10 @@ void SeriesGetTask::downloaded()
         return;
     }
     emit progress(100);
-    m_read = krv::readSeriesDocument(d.document.constData(), *m_block);
+    readArrived();
+    m_read = m_reader ? m_reader->finish(d.document, *m_block)
+                      : krv::readSeriesDocument(d.document.constData(), *m_block);
+    m_reader.reset();
     if (m_read.status != krv::SeriesDocStatus::Accepted) {
         finish(krv::TaskOutcome::Refused, krv::seriesRefusalText(m_read));
         return;

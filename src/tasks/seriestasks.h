@@ -4,7 +4,9 @@
 // deleting them on the instrument.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <limits>
 #include <memory>
 
 #include "instrumenttask.h"
@@ -32,26 +34,64 @@ class SeriesGetTask : public InstrumentTask
 public:
     SeriesGetTask(DeviceLink *link, const QString &host, QObject *parent = nullptr);
     ~SeriesGetTask() override;
+
+    // Before start(), each optional. The identity the exports name when the
+    // caller knows it already (the window from its connection panel): then
+    // nothing but the series is asked. The block the series are read over:
+    // fields a series leaves out keep what it held there. The first frame as
+    // the caller built it (by default 14/3/1 with an empty payload).
+    void setIdentity(const QByteArray &serialNumber, const QString &fwVersion);
+    void setStartBlock(const sSerieBlock &block);
+    void setRequest(const ipheader_t &first, const QByteArray &payload);
+
     void start() override;
     void cancel();
 
+    QString host() const { return m_host; }
+    // The block transfer once it runs (null while the identity is asked).
+    LinkOperation *operation() const { return m_op; }
+
+    // After finished: how the transfer ended and every byte it brought,
+    // whether or not the document was taken.
+    const DeviceLink::Download &downloadResult() const { return m_download; }
     // After Done: the document as received, the block read from it, the
     // units and identity the exports name, and the CSV table of the series.
+    // readResult() also tells why a received document was refused.
     QByteArray document() const { return m_document; }
     const sSerieBlock &block() const { return *m_block; }
     const krv::SeriesReadResult &readResult() const { return m_read; }
     krv::SeriesExportInfo exportInfo() const { return m_info; }
     QByteArray csv() const;
 
+signals:
+    // A block arrived: blocks so far, and the series begun in them (the
+    // instrument never says how many blocks follow).
+    void blocksReceived(int blocks, int series);
+
 private:
     void identified();
+    void startDownload();
+    void blockArrived(uint8_t device, uint8_t value, int blocks);
+    void requestOut();
+    void readArrived();
     void downloaded();
 
     DeviceLink *m_link;
     const QString m_host;
     InfoTask *m_info_task = nullptr;
     QPointer<LinkOperation> m_op;
+    bool m_identityKnown = false;
+    ipheader_t m_first{};
+    QByteArray m_firstPayload;
     int m_progress = 0;
+    int m_seriesSeen = 0;
+    QByteArray m_tail;   // end of the last block, where a name may be cut
+    std::unique_ptr<krv::SeriesDocStream> m_reader;
+    QByteArray m_unread;   // arrived, not yet given to m_reader
+    QElapsedTimer m_waitClock;   // since the last request went out
+    static constexpr qint64 kNoWait = std::numeric_limits<qint64>::max();
+    qint64 m_shortestWaitNs = kNoWait;   // the quickest reply so far
+    DeviceLink::Download m_download;
     QByteArray m_document;
     std::unique_ptr<sSerieBlock> m_block;
     krv::SeriesReadResult m_read;

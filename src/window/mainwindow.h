@@ -59,7 +59,8 @@ class ProgressPacer;
 class RecentFiles;
 class TransferButton;
 class SeriesChartWindow;
-namespace krv { struct SeriesExportInfo; }
+class SeriesGetTask;
+namespace krv { struct SeriesExportInfo; struct SeriesReadResult; }
 
 // Where the tool reaches the instrument and listens for it. The shipped tool
 // always uses the defaults; tests hand in free loopback ports and short bounds.
@@ -268,6 +269,10 @@ private:
 
     // ---- series ----
     bool parseSeries(eFileSource src);
+    void startSeriesDownload(const ipheader_t &hdr, const QByteArray &framePayload);   // runs a SeriesGetTask
+    void seriesDownloadFinished(SeriesGetTask *task);   // shows what the task brought
+    void showSeriesReceived();        // a document came over the network
+    bool showSeriesRead(const krv::SeriesReadResult &r, eFileSource src, const QString &source);
     bool parseOneSerie(const char *text);
     bool seriesCreateCsv(const QString &path);   // false: not written, reported
     bool serieWriteTxtFile();
@@ -329,7 +334,8 @@ private:
     const int m_PORT;
     DeviceLink *m_link = nullptr;
     QPointer<LinkOperation> m_configDownload;
-    QPointer<LinkOperation> m_seriesDownload;
+    QPointer<LinkOperation> m_seriesDownload;   // the block transfer of m_seriesTask
+    QPointer<SeriesGetTask> m_seriesTask;
     QPointer<ConfigPutTask> m_configSend;       // backup, question, upload and read-back
     QPointer<LinkOperation> m_seriesDelete;
     QByteArray m_uploadText;                    // the configuration prepared for a frame-level send
@@ -346,7 +352,6 @@ private:
     int serieFileReceived = 0;
     int m_seriesBlocks = 0;           // blocks of the running series download
     int m_seriesSeen = 0;             // series begun in them
-    QByteArray m_seriesTail;          // end of the last block, where a name may be cut
     bool m_startupPending = false;
     ProgressPacer *m_pacer = nullptr;
 

@@ -35,24 +35,6 @@ void MainWindow::setupDeviceLink()
     s.replyTimeoutMs = m_endpoints.replyTimeoutMs;
     m_link = new DeviceLink(s, this);
     connect(m_link, &DeviceLink::idle, this, &MainWindow::linkIdle);
-    connect(m_link, &DeviceLink::downloadBlock, this, [this](uint8_t device, uint8_t value, int blocks) {
-        if (device != krv::DEV_SERIES)
-            return;
-        const krv::DownloadStep step = krv::downloadStep(value);
-        if (step == krv::DownloadStep::Next)
-            serieFileReceived = krv::seriesProgressAfterNext(serieFileReceived);
-        // The instrument never says how many blocks follow: the bar runs busy
-        // and the count of blocks and series is what can be told.
-        if (step == krv::DownloadStep::First) {
-            m_seriesSeen = 0;
-            m_seriesTail.clear();
-        }
-        const QByteArray text = m_seriesTail + m_link->lastReply().payload;
-        m_seriesSeen += int(text.count("\"name\""));
-        m_seriesTail = text.right(5);   // shorter than the key: never counted twice
-        m_seriesBlocks = blocks;
-        paceProgress(ui->progressBarNetLoad, 0);
-    });
     connect(m_link, &DeviceLink::uploadProgress, this, [this](qint64 sent, qint64 total) {
         if (ui->progressBarNet->maximum() != total)
             ui->progressBarNet->setRange(0, int(total));
@@ -130,6 +112,10 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
 
 void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePayload)
 {
+    if (hdr.device == krv::DEV_SERIES) {
+        startSeriesDownload(hdr, framePayload);
+        return;
+    }
     LinkOperation *op = m_link->download(m_ip_addr, hdr, framePayload);
     (hdr.device == krv::DEV_CONFIG ? m_configDownload : m_seriesDownload) = op;
     QPushButton *button = hdr.device == krv::DEV_CONFIG ? ui->pushButtonGetSettings_2 : ui->pushButtonGetSeries_2;
@@ -148,8 +134,6 @@ void MainWindow::downloadFinished(LinkOperation *op)
         return;   // refused: the running download goes on
     m_iphdr.value = d.lastHeader.value;
     flushProgress();
-    if (device == krv::DEV_SERIES)
-        ui->progressBarNetLoad->setRange(0, 100);   // no longer busy, whatever the end
     if (op->host() == m_ip_addr)
         m_ip_received = d.failure == DeviceLink::Failure::None;
     switch (d.end) {
@@ -163,30 +147,12 @@ void MainWindow::downloadFinished(LinkOperation *op)
                 KRV_DEBUG << "JSN: switch to settings tab";
                 ui->tabWidget->setCurrentIndex(0);
             }
-        } else {
-            m_ipFileSer = d.document;
-            flushProgress();
-            ui->progressBarNetLoad->setRange(0, 100);
-            ui->progressBarNetLoad->setValue(100);
-            parseSeries(SOURCE_NET);
-            ui->tabWidget->setCurrentIndex(1);
         }
         break;
     case DeviceLink::DownloadEnd::Empty:
-        if (device == krv::DEV_SERIES) {
-            KRV_DEBUG << "IP file series empty..";
-            ui->label_status->setText(tr("Keine Serien verfügbar!"));
-            ui->plainTextSerieFile->setPlainText(tr("Keine Serien verfügbar!"));
-        }
         break;
     case DeviceLink::DownloadEnd::Failed: {
         // Nothing half arrived is taken over.
-        QProgressBar *bar = device == krv::DEV_SERIES ? ui->progressBarNetLoad : nullptr;
-        if (bar) {
-            m_pacer->drop(bar);
-            bar->setRange(0, 100);
-            bar->setValue(0);
-        }
         const QString text = krv::transferAbortText(d);
         if (text.isEmpty() && d.failure != DeviceLink::Failure::None)
             showLinkFailure(d.failure, op->host());
@@ -196,11 +162,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
         }
         // The tab the load was asked on says it too, not only the status bar.
         if (d.failure != DeviceLink::Failure::None) {
-            const QString shown = statusBar()->currentMessage();
-            if (device == krv::DEV_SERIES)
-                ui->plainTextSerieFile->setPlainText(shown);
-            else
-                ui->plainTextConfig->setPlainText(shown);
+            ui->plainTextConfig->setPlainText(statusBar()->currentMessage());
         }
         break;
     }

@@ -18,6 +18,7 @@
 #include "seriesreport.h"
 #include "pushreceiver.h"
 #include "seriestasks.h"
+#include "transferbutton.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ void MainWindow::on_pushButtonGetSeries_2_clicked()
 {
     if (live(m_seriesDownload)) {
         // The button reads "Abbrechen" while its download runs.
-        if (pressCancels(ui->pushButtonGetSeries_2, tr("Das Laden der Serien")))
-            m_seriesDownload->cancel();
+        if (pressCancels(ui->pushButtonGetSeries_2, tr("Das Laden der Serien")) && m_seriesTask)
+            m_seriesTask->cancel();
         return;
     }
     if (refuseWhileTransfer())
@@ -115,7 +116,6 @@ void MainWindow::on_pushButtonGetSeries_2_clicked()
     serieFileReceived = 0;
     m_seriesBlocks = 0;
     m_seriesSeen = 0;
-    m_seriesTail.clear();
     krv::setRequest(m_iphdr, krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON);
     m_ipFileSer.clear();
     getServer(&m_iphdr, m_payload);
@@ -252,13 +252,88 @@ void MainWindow::showSeriesButtons()
     ui->pushButtonClearSeries_2->setEnabled(loaded);
 }
 
+void MainWindow::startSeriesDownload(const ipheader_t &hdr, const QByteArray &framePayload)
+{
+    auto *task = new SeriesGetTask(m_link, m_ip_addr, this);
+    // The connection panel knows the instrument: the task asks nothing but
+    // the series, and reads them over the block as it is now.
+    task->setIdentity(krv::fieldBytes(m_serialNumber), m_fwVersion);
+    task->setStartBlock(m_series);
+    task->setRequest(hdr, framePayload);
+    connect(task, &InstrumentTask::progress, this, [this](int percent) { serieFileReceived = percent; });
+    connect(task, &SeriesGetTask::blocksReceived, this, [this](int blocks, int series) {
+        m_seriesBlocks = blocks;
+        m_seriesSeen = series;
+        paceProgress(ui->progressBarNetLoad, 0);
+    });
+    connect(task, &InstrumentTask::finished, this, [this, task]() {
+        showRunning(ui->pushButtonGetSeries_2, false);
+        seriesDownloadFinished(task);
+        task->deleteLater();
+    });
+    showRunning(ui->pushButtonGetSeries_2, true);
+    task->start();
+    m_seriesTask = task;
+    m_seriesDownload = task->operation();
+}
+
+void MainWindow::seriesDownloadFinished(SeriesGetTask *task)
+{
+    const DeviceLink::Download &d = task->downloadResult();
+    if (d.failure == DeviceLink::Failure::Busy)
+        return;   // refused: the running download goes on
+    m_iphdr.value = d.lastHeader.value;
+    flushProgress();
+    ui->progressBarNetLoad->setRange(0, 100);   // no longer busy, whatever the end
+    if (task->host() == m_ip_addr)
+        m_ip_received = d.failure == DeviceLink::Failure::None;
+    switch (d.end) {
+    case DeviceLink::DownloadEnd::Complete:
+        m_iphdr.value = IP_VALUE_MAX;
+        m_ipFileSer = d.document;
+        ui->progressBarNetLoad->setValue(100);
+        showSeriesReceived();
+        if (task->readResult().status == krv::SeriesDocStatus::Accepted)
+            m_series = task->block();
+        showSeriesRead(task->readResult(), SOURCE_NET, QString());
+        ui->tabWidget->setCurrentIndex(1);
+        break;
+    case DeviceLink::DownloadEnd::Empty:
+        KRV_DEBUG << "IP file series empty..";
+        ui->label_status->setText(task->text());
+        ui->plainTextSerieFile->setPlainText(task->text());
+        break;
+    case DeviceLink::DownloadEnd::Failed: {
+        // Nothing half arrived is taken over.
+        m_pacer->drop(ui->progressBarNetLoad);
+        ui->progressBarNetLoad->setValue(0);
+        const QString text = krv::transferAbortText(d);
+        if (text.isEmpty() && d.failure != DeviceLink::Failure::None)
+            showLinkFailure(d.failure, task->host());
+        if (!text.isEmpty()) {
+            ui->label_status->setText(text);
+            statusBar()->showMessage(text);
+        }
+        // The series tab, where the load was asked, says it too.
+        if (d.failure != DeviceLink::Failure::None)
+            ui->plainTextSerieFile->setPlainText(statusBar()->currentMessage());
+        break;
+    }
+    }
+}
+
+void MainWindow::showSeriesReceived()
+{
+    m_jsonFile = m_ipFileSer;
+    ui->plainTextSerieFile->setPlainText(tr("Über Netzwerk empfangen, Datei speichern als .CSV"));
+    statusBar()->showMessage(tr("Serie über Netzwerk geladen"));
+}
+
 bool MainWindow::parseSeries(eFileSource src)
 {
     QString source;
     if (src == SOURCE_NET) {
-        m_jsonFile = m_ipFileSer;
-        ui->plainTextSerieFile->setPlainText(tr("Über Netzwerk empfangen, Datei speichern als .CSV"));
-        statusBar()->showMessage(tr("Serie über Netzwerk geladen"));
+        showSeriesReceived();
     } else if (src == SOURCE_FILE) {
         if (!m_file || (!m_file->isOpen() && !m_file->open(QIODevice::ReadOnly | QIODevice::Text)))
             return false;
@@ -269,8 +344,11 @@ bool MainWindow::parseSeries(eFileSource src)
     } else {
         return false;
     }
+    return showSeriesRead(krv::readSeriesDocument(m_jsonFile.constData(), m_series), src, source);
+}
 
-    const krv::SeriesReadResult r = krv::readSeriesDocument(m_jsonFile.constData(), m_series);
+bool MainWindow::showSeriesRead(const krv::SeriesReadResult &r, eFileSource src, const QString &source)
+{
     if (r.status != krv::SeriesDocStatus::Accepted) {
         // Nothing of the block, the units or the tab has changed.
         const QString why = krv::seriesRefusalText(r);

@@ -100,6 +100,8 @@ private slots:
     void secondDocumentKeepsOldFields();
     void moreThanHundredSeries();
     void hugeDocument();
+    void readWhileArriving_data();
+    void readWhileArriving();
 
     void pushedSeriesAppend();
     void pushedDocumentWithTwoElements();
@@ -412,6 +414,76 @@ void TestSeriesDoc::hugeDocument()
     QCOMPARE(block->serie[7].temperature, 0.0f);
     QCOMPARE(block->serie[8].nbOfProbes, uint16_t(10));
     QCOMPARE(block->serie[8].ekinMax, 2.0f);
+}
+
+void TestSeriesDoc::readWhileArriving_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("early");   // series read before the last part came
+
+    QFile file(QStringLiteral(KRV_TESTDATA "/series/series_shift.jsn"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray nested = "{\"name\":\"N\",\"x\":" + QByteArray(70, '[') + QByteArray(70, ']') + "}";
+    QByteArray withNul = doc(namedSeries(3));
+    withNul[withNul.indexOf("},{") + 1] = '\0';
+
+    QTest::newRow("file with layout") << file.readAll() << true;
+    QTest::newRow("absent fields keep the earlier ones") << doc(R"({"name":"D"},{"note":"x","probex":[]})") << true;
+    QTest::newRow("150 series") << doc(namedSeries(150)) << true;
+    QTest::newRow("key in capitals") << QByteArray(R"({"series":"KRV2023","SERIEX":[{"name":"A"}]})") << true;
+    QTest::newRow("units after the series")
+        << QByteArray(R"({"series":"KRV2023","seriex":[{"name":"A"}],"unitE":2,"unitT":1})") << true;
+    QTest::newRow("brackets inside texts") << doc(R"({"name":"a}]\"{[","note":"\\"},{"name":"b"})") << true;
+    QTest::newRow("text after the document") << doc(namedSeries(2)) + "}]garbage" << true;
+    QTest::newRow("escaped key comes first")
+        << QByteArray(R"({"series":"KRV2023","seri\u0065x":[{"name":"X"}],"seriex":[{"name":"Y"}]})") << true;
+    QTest::newRow("series are no array") << QByteArray(R"({"series":"KRV2023","seriex":{"name":"no"}})") << false;
+    QTest::newRow("element that is no object") << doc(R"({"name":"A"},5,{"name":"B"})") << true;
+    QTest::newRow("broken series") << doc(R"({"name":"A"},{"name":})") << true;
+    QTest::newRow("broken after the series")
+        << QByteArray(R"({"series":"KRV2023","seriex":[{"name":"A"}],"unitE":})") << true;
+    QTest::newRow("NUL between series") << withNul << true;
+    QTest::newRow("other version") << doc(namedSeries(2), "KRV2019") << true;
+    QTest::newRow("no version") << QByteArray(R"({"seriex":[{"name":"A"}]})") << true;
+    QTest::newRow("array at the root") << QByteArray(R"([{"series":"KRV2023","seriex":[{"name":"A"}]}])") << false;
+    QTest::newRow("deeply nested series") << doc(nested + ",{\"name\":\"M\"}") << false;
+    QTest::newRow("no JSON") << QByteArray("series seriex [") << false;
+}
+
+void TestSeriesDoc::readWhileArriving()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, early);
+    // Read over a block that holds a series already, so that fields a
+    // document leaves out show whether they kept their value.
+    auto base = newBlock();
+    storeText(kEarlier, base->serie[0]);
+    storeText(kEarlier, base->serie[1]);
+    base->nbSeries = 2;
+    auto whole = std::make_unique<sSerieBlock>(*base);
+    const krv::SeriesReadResult expected = krv::readSeriesDocument(text.constData(), *whole);
+
+    for (const int part : {1, 7, 1024}) {
+        krv::SeriesDocStream stream(*base);
+        for (qsizetype at = 0; at < text.size(); at += part)
+            stream.feed(text.mid(at, part));
+        if (early)
+            QVERIFY(stream.elementsRead() > 0);
+        auto block = std::make_unique<sSerieBlock>(*base);
+        const krv::SeriesReadResult r = stream.finish(text, *block);
+        QCOMPARE(int(r.status), int(expected.status));
+        QCOMPARE(r.kind, expected.kind);
+        QCOMPARE(r.units.hasE, expected.units.hasE);
+        QCOMPARE(r.units.unitE, expected.units.unitE);
+        QCOMPARE(r.units.hasT, expected.units.hasT);
+        QCOMPARE(r.units.unitT, expected.units.unitT);
+        QCOMPARE(r.units.hasP, expected.units.hasP);
+        QCOMPARE(r.elements, expected.elements);
+        QCOMPARE(r.stored, expected.stored);
+        QCOMPARE(r.dropped, expected.dropped);
+        QCOMPARE(r.lastRecord, expected.lastRecord);
+        QVERIFY2(blockBytes(*block) == blockBytes(*whole), qPrintable(QStringLiteral("in parts of %1").arg(part)));
+    }
 }
 
 void TestSeriesDoc::pushedSeriesAppend()

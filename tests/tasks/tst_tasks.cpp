@@ -455,6 +455,55 @@ private slots:
         QCOMPARE(progress.last().at(0).toInt(), 100);
     }
 
+    void seriesWithKnownIdentity_data()
+    {
+        QTest::addColumn<int>("replyDelayMs");
+        QTest::newRow("replies at once") << 0;        // the series are read at the end
+        QTest::newRow("replies after 2 ms") << 2;     // read while the next reply is on the way
+    }
+    void seriesWithKnownIdentity()
+    {
+        QFETCH(int, replyDelayMs);
+        // Handed the identity, the task asks nothing but the series, and
+        // tells each block with the series begun so far.
+        Rig rig;
+        rig.sim.setSerialNumber("KRV-0042");
+        rig.sim.useSampleSeries(7);
+        rig.sim.setBlockSize(300);
+        QVERIFY(rig.start());
+        if (replyDelayMs)
+            rig.sim.setFault(KrvSimulator::Fault::DelayedReply, replyDelayMs);
+        // Read over a block that holds other series: what the document
+        // leaves of it stays.
+        auto base = std::make_unique<sSerieBlock>();
+        std::memset(base.get(), 0, sizeof(sSerieBlock));
+        for (int i = 0; i < 9; ++i)
+            qstrcpy(base->serie[i].note, "alt");
+        base->nbSeries = 9;
+        SeriesGetTask task(rig.link.get(), QStringLiteral("127.0.0.1"));
+        task.setIdentity(QByteArray("SN-7"), QStringLiteral("2.1.26"));
+        task.setStartBlock(*base);
+        QSignalSpy blocks(&task, &SeriesGetTask::blocksReceived);
+        QVERIFY(rig.run(task));
+        QCOMPARE(task.outcome(), krv::TaskOutcome::Done);
+        QCOMPARE(task.readResult().stored, 7);
+        QCOMPARE(task.exportInfo().serialNumber, QByteArray("SN-7"));
+        QCOMPARE(task.exportInfo().fwVersion, QByteArray("2.1.26"));
+        const QList<QByteArray> frames = rig.sim.requests();
+        QVERIFY(frames.size() > 2);
+        QCOMPARE(frames.first().left(3), QByteArray("\x0e\x03\x01", 3));
+        for (const QByteArray &f : frames)
+            QCOMPARE(uint8_t(f.at(0)), krv::CMD_DOWNLOAD);
+        QCOMPARE(blocks.size(), frames.size());
+        QCOMPARE(blocks.last().at(0).toInt(), frames.size());
+        QCOMPARE(blocks.last().at(1).toInt(), 7);
+        QCOMPARE(task.document().count("\"name\""), 7);
+        // The same block as the document read whole.
+        krv::readSeriesDocument(task.document().constData(), *base);
+        QVERIFY(std::memcmp(&task.block(), base.get(), sizeof(sSerieBlock)) == 0);
+        QCOMPARE(krv::fieldBytes(task.block().serie[8].note), QByteArray("alt"));
+    }
+
     void deleteAndInfoOutcomes()
     {
         Rig rig;
