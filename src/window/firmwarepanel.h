@@ -96,7 +96,7 @@ private:
 
     QWidget *m_tab;
     PageHost *m_host;
-    FirmwareUpdate *m_firmware;
+    QPointer<FirmwareUpdate> m_firmware;   // the window's, gone before the panel
     QPushButton *m_updateButton;
     TransferButton *m_transferButton;
     QCheckBox *m_loaded;
