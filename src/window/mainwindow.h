@@ -4,7 +4,8 @@
 //   m_link      DeviceLink      requests to the instrument, block transfers
 //   m_push      PushServer      series pushed by the instrument in remote mode
 //   m_firmware  FirmwareUpdate  TFTP write of the three images, restart watch
-//               (driven by one FirmwareTask per press of the Update button)
+//               (driven by one FirmwareTask per press of the Update button,
+//               which the firmware panel runs)
 // and shows what they report. Its member functions are spread over one
 // source file per subsystem:
 //   mainwindow_shell.cpp      start-up, frame, preferences, file commands
@@ -12,8 +13,10 @@
 //   mainwindow_remote.cpp     server for series pushed by the instrument
 //   mainwindow_config.cpp     configuration document and tab
 //   mainwindow_series.cpp     series document, tab and exports
-//   mainwindow_firmware.cpp   firmware images and transfer
-//   mainwindow_help.cpp       PDF help viewer
+// The tabs that are pages of their own (a QObject each over the tab's widgets
+// of the one form), made after the form and reached through their members:
+//   m_helpPage       HelpPage       the PDF help viewer on the help tab
+//   m_firmwarePanel  FirmwarePanel  the firmware part of the status tab
 
 #include <QByteArray>
 #include <QDir>
@@ -35,8 +38,9 @@
 #include "configtasks.h"
 #include "devicelink.h"
 #include "firmware.h"
-#include "firmwaretask.h"
+#include "firmwarepanel.h"
 #include "firmwareupdate.h"
+#include "helppage.h"
 #include "pagehost.h"
 #include "pushserver.h"
 #include "protocol.h"
@@ -48,9 +52,6 @@ QT_BEGIN_NAMESPACE
 namespace Ui { class MainWindow; }
 class QTcpSocket;
 class QTimer;
-class QFileDialog;
-class QPdfDocument;
-class QPdfSearchModel;
 QT_END_NAMESPACE
 
 class QProgressBar;
@@ -137,16 +138,19 @@ public slots:
 private slots:
     void on_tabWidget_currentChanged(int index);
 
-    // ---- help viewer ----
-    void open(const QUrl &docLocation);
-    void pageSelected(int page);
-    void bookmarkSelected(const QModelIndex &index);
-    void searchResultSelected(const QModelIndex &current, const QModelIndex &previous);
-    void on_toolButtonZoomIn_clicked();
-    void on_toolButtonZoomOut_clicked();
-    void on_toolButtonNext_clicked();
-    void on_toolButtonPrevious_clicked();
-    void on_thumbnailsView_clicked(const QModelIndex &index);
+    // ---- help viewer: HelpPage (helppage.h) ----
+    void open(const QUrl &docLocation) { m_helpPage->open(docLocation); }
+    void pageSelected(int page) { m_helpPage->pageSelected(page); }
+    void bookmarkSelected(const QModelIndex &index) { m_helpPage->bookmarkSelected(index); }
+    void searchResultSelected(const QModelIndex &current, const QModelIndex &previous)
+    {
+        m_helpPage->searchResultSelected(current, previous);
+    }
+    void on_toolButtonZoomIn_clicked() { m_helpPage->zoomIn(); }
+    void on_toolButtonZoomOut_clicked() { m_helpPage->zoomOut(); }
+    void on_toolButtonNext_clicked() { m_helpPage->nextPage(); }
+    void on_toolButtonPrevious_clicked() { m_helpPage->previousPage(); }
+    void on_thumbnailsView_clicked(const QModelIndex &index) { m_helpPage->thumbnailClicked(index); }
 
     // ---- device link and connection panel ----
     void readTcpData();
@@ -209,13 +213,13 @@ private slots:
     void serverDisconnected();
     void serverReceiveData();
 
-    // ---- firmware images and transfer ----
-    void on_pushButtonFw1_clicked();
-    void on_pushButtonFw2_clicked();
-    void on_pushButtonLvgl_clicked();
-    void on_pushButtonUpdate_clicked();
-    void readPendingDatagrams();
-    void timerUpdate();
+    // ---- firmware images and transfer: FirmwarePanel (firmwarepanel.h) ----
+    void on_pushButtonFw1_clicked() { m_firmwarePanel->chooseImage(1, m_currentDir.absolutePath()); }
+    void on_pushButtonFw2_clicked() { m_firmwarePanel->chooseImage(2, m_currentDir.absolutePath()); }
+    void on_pushButtonLvgl_clicked() { m_firmwarePanel->chooseImage(3, m_currentDir.absolutePath()); }
+    void on_pushButtonUpdate_clicked() { m_firmwarePanel->updatePressed(); }
+    void readPendingDatagrams() { m_firmwarePanel->readPendingDatagrams(); }
+    void timerUpdate() { m_firmwarePanel->timerUpdate(); }
 
 private:
     friend class KrvTestProbe;  // tests read the model through this
@@ -285,30 +289,19 @@ private:
     void showSeriesCharts();
     void refreshSeriesCharts();  // the block, the shown series or the unit changed
 
-    // ---- firmware (images and transfer) ----
-    bool openBinFile();
-    bool openFirmwareImage();           // image branch of openFile
-    QString convertVersion(int v) const { return krv::convertVersion(v); }
-    void chooseImage(const QString &filter);
-    void setupFirmwareUpdate();
-    FirmwareUpdate::ImageSet chosenImages() const;
-    void startUpdate(int image);
-    void showUpdateButton();          // armed by three checked images, or to stop a running update
-    bool confirmUpdate();             // the operator's yes before the instrument is written
-    void stopUpdate(bool unused = false);
-    void sendWriteReqMsg(const char *name);
-    void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port);
-    void sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port);
-    void runFirmwareTask();           // one press's update, on m_firmware with the chosen set
-    void showFirmwareFailure(FirmwareUpdate::Failure failure, const QString &text);
-    void showRestartVerdict(bool versionReported, int version, const QString &text);
-
-    // ---- help viewer ----
-    void setupHelpViewer();
-    void openHelpDocument(const QUrl &location);
-    void openHelpFromDialog();          // help tab's branch of the Open command
-    void ensureHelpViewer();            // builds the document side on first use
-    void adoptHelpDocument(QPdfDocument *document);  // shows a loaded document
+    // ---- firmware (images and transfer): FirmwarePanel (firmwarepanel.h) ----
+    bool openBinFile() { return m_firmwarePanel->openBinFile(m_file, m_fsize, QString::fromUtf8(m_fileName)); }
+    void startUpdate(int image) { m_firmwarePanel->startUpdate(image); }
+    void stopUpdate(bool unused = false) { Q_UNUSED(unused); m_firmwarePanel->stopUpdate(); }
+    void sendWriteReqMsg(const char *name) { m_firmwarePanel->sendWriteReqMsg(name); }
+    void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port)
+    {
+        m_firmwarePanel->sendDataMsg(block, peer, port);
+    }
+    void sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port)
+    {
+        m_firmwarePanel->sendDataAckMsg(packet, peer, port);
+    }
 
 private:
     Ui::MainWindow *ui = nullptr;
@@ -339,7 +332,7 @@ private:
     QPointer<ConfigPutTask> m_configSend;       // backup, question, upload and read-back
     QPointer<LinkOperation> m_seriesDelete;
     QByteArray m_uploadText;                    // the configuration prepared for a frame-level send
-    QHash<QPushButton *, TransferButton *> m_transferButtons;  // load, send, series load, update
+    QHash<QPushButton *, TransferButton *> m_transferButtons;  // load, send, series load
     QString m_ip_addr;
     bool m_ip_received = false;
     bool m_linkLost = false;    // the last question to the instrument went unanswered
@@ -379,22 +372,12 @@ private:
     bool m_pushStored = false;  // the last pushed document stored a series
     SeriesChartWindow *m_seriesCharts = nullptr;  // created on first use
 
-    // firmware: the set chosen on the tab (FirmwareUpdate holds the socket,
-    // the timer, the stages and its own copy of the set while it runs)
+    // firmware (FirmwareUpdate holds the socket, the timer and the stages;
+    // the panel the set chosen on the tab and the last press's task)
     const int m_TFTP_PORT;
     FirmwareUpdate *m_firmware = nullptr;
-    QPointer<FirmwareTask> m_firmwareTask;      // the last press's workflow
-    updateheader_t m_header{};
-    QByteArray m_fileName_f1, m_fileName_f2, m_fileName_f3;   // base names, Latin-1
-    QString m_filefull_f1, m_filefull_f2, m_filefull_f3;
-    krv::ImageFingerprint m_binFingerprint;     // of the file openBinFile read last
-    krv::ImageFingerprint m_checked[3];         // of images 1, 2, 3 as checked
-    quint8 m_binStatus = 0;
+    FirmwarePanel *m_firmwarePanel = nullptr;
 
     // help viewer
-    QString m_helpFile;
-    QUrl m_pdfFileUrl;
-    QPdfDocument *m_document = nullptr;
-    QPdfSearchModel *m_searchModel = nullptr;
-    QFileDialog *m_fileDialog = nullptr;
+    HelpPage *m_helpPage = nullptr;
 };

@@ -49,15 +49,13 @@ void MainWindow::setupDeviceLink()
         else
             ui->progressBarNetLoad->setValue(value);
     });
-    for (QPushButton *button : {ui->pushButtonGetSettings_2, ui->pushButtonSetSettings_2, ui->pushButtonGetSeries_2,
-                                ui->pushButtonUpdate})
+    for (QPushButton *button : {ui->pushButtonGetSettings_2, ui->pushButtonSetSettings_2, ui->pushButtonGetSeries_2})
         m_transferButtons.insert(button, new TransferButton(button, this));
-    // An upload past its closing frame, an update past its last image
-    // cannot be stopped: their buttons never offer it.
+    // An upload past its closing frame cannot be stopped: its button never
+    // offers it (the firmware panel's Update button is its own).
     m_transferButtons.value(ui->pushButtonSetSettings_2)->setCancellable([this]() {
         return !m_configSend || m_configSend->cancellable();
     });
-    m_transferButtons.value(ui->pushButtonUpdate)->setCancellable([this]() { return !m_firmware->committed(); });
 }
 
 void MainWindow::getServer(ipheader_t *hdr, char *payload)
@@ -264,7 +262,7 @@ QString MainWindow::runningTransfer() const
         return tr("Das Senden der Konfiguration");
     if (live(m_seriesDelete))
         return tr("Das Löschen der Serien");
-    if (m_firmware && m_firmware->busy())
+    if (m_firmwarePanel && m_firmwarePanel->updateRunning())
         return tr("Das Firmware-Update");
     return QString();
 }

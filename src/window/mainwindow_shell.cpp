@@ -29,8 +29,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
-#include <QtPdf/QPdfDocument>
-#include <QtPdf/QPdfSearchModel>
 
 namespace {
 // Build stamp shown in the status bar and the About box.
@@ -176,10 +174,12 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
     // 7. + 8. the manual and the help viewer: the document, its models and
     // the manual are made when the help tab is first shown.
-    m_helpFile = QStringLiteral("file:Help.pdf");
-    qDebug() << "Help file" << m_helpFile;
-    m_pdfFileUrl = QUrl(m_helpFile);
-    setupHelpViewer();
+    m_helpPage = new HelpPage(ui->tab_help, this);
+    connect(m_helpPage, &HelpPage::titleChanged, this, &QWidget::setWindowTitle);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, m_helpPage, [this](int index) {
+        if (ui->tabWidget->widget(index) == ui->tab_help)
+            m_helpPage->ensureViewer();
+    });
 
     // 9. units
     m_pressure = 0;
@@ -212,10 +212,31 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     ui->labelRemoteOn->setPixmap(pixmapOff);
     setupPushServer();
 
-    // 13. + 14. firmware update: its socket and its one-second timer
-    m_binStatus = 0;
-    setupFirmwareUpdate();
-    showUpdateButton();
+    // 13. + 14. firmware update: its socket and its one-second timer. It
+    // lives as long as the window: it keeps the stage an update reached on
+    // an instrument for the next press. The panel shows it.
+    {
+        FirmwareSettings fs;
+        fs.serverPort = quint16(m_TFTP_PORT);
+        fs.localPort = m_endpoints.tftpLocalPort;
+        fs.tickIntervalMs = m_endpoints.tickIntervalMs;
+        m_firmware = new FirmwareUpdate(m_link, fs, this);
+    }
+    m_firmwarePanel = new FirmwarePanel(ui->tab_network, this, m_firmware, this);
+    connect(m_firmwarePanel, &FirmwarePanel::imageChosen, this,
+            [this](const QString &path) { openFileOn(ui->tab_network, path); });
+    connect(m_firmwarePanel, &FirmwarePanel::firmwareVersionReported, this, [this](const QString &version) {
+        m_fwVersion = version;
+        ui->labelVersionKRV->setText(tr("Version: ") + m_fwVersion);
+    });
+    connect(m_firmwarePanel, &FirmwarePanel::updateStarting, this, [this]() {
+        if (m_remote) {
+            m_remote = false;
+            qDebug().noquote() << "Set remote off";
+        }
+        stopRemote();
+    });
+    m_firmwarePanel->showUpdateButton();
     // Tab leaves the address field: a tab character is no part of an address.
     ui->plainTextIp->setTabChangesFocus(true);
 
@@ -369,18 +390,8 @@ void MainWindow::on_tabWidget_currentChanged(int index)
             sendQuery(krv::CMD_SERIAL);
         break;
     case kTabNetwork:
-        // The set shown on the tab starts afresh; an update that runs or
-        // watches the restart keeps its own copy and its stage.
-        if (!m_firmware->busy() && !m_configSend) {
-            ui->progressBarNet->setValue(0);
-            m_firmware->reset();
-        }
-        m_binStatus = 0;
-        ui->plainTextFwFile_1->clear();
-        ui->plainTextFwFile_2->clear();
-        ui->plainTextFwFile_3->clear();
-        ui->checkBoxUpdateLoaded->setChecked(false);
-        showUpdateButton();   // the set is gone: nothing to write
+        // The bar is the send's while a send runs.
+        m_firmwarePanel->startAfresh(!m_configSend);
         qDebug() << "Get version";
         queryVersionThenSerial();
         break;
@@ -417,11 +428,13 @@ void MainWindow::readSettings()
     if (prefs.hasWindowState)
         restoreState(prefs.windowState, 0);
     m_recentFiles->restoreFromSettings(settings, settingsFiles);
-    m_header.version = quint16(prefs.fwVersion);
-    m_header.dummy = quint8(prefs.dummy);
+    updateheader_t header = m_firmwarePanel->header();
+    header.version = quint16(prefs.fwVersion);
+    header.dummy = quint8(prefs.dummy);
+    m_firmwarePanel->setHeader(header);
     m_ip_addr = prefs.ipAddr;
     put_filePath = prefs.csvPath;
-    qDebug() << "Read settings fw_version" << QString::number(m_header.version, 16) << "IP" << m_ip_addr;
+    qDebug() << "Read settings fw_version" << QString::number(header.version, 16) << "IP" << m_ip_addr;
     ui->plainTextIp->setPlainText(m_ip_addr);
 }
 
@@ -431,9 +444,9 @@ void MainWindow::saveSettings()
     krv::Preferences prefs;
     prefs.workingDir = m_currentDir.absolutePath();
     prefs.windowState = saveState(0);
-    prefs.fwVersion = m_header.version;
+    prefs.fwVersion = m_firmwarePanel->header().version;
     prefs.ipAddr = m_ip_addr;
-    prefs.dummy = m_header.dummy;
+    prefs.dummy = m_firmwarePanel->header().dummy;
     prefs.csvPath = put_filePath;
     krv::writePreferencesHead(settings, prefs);
     m_recentFiles->saveSettings(settings, settingsFiles);
@@ -445,7 +458,7 @@ void MainWindow::saveSettings()
 void MainWindow::onActionOpenTriggered()
 {
     if (ui->tabWidget->currentWidget() == ui->tab_help) {
-        openHelpFromDialog();
+        m_helpPage->openFromDialog();
         return;
     }
     // The file goes to the tab the dialog was opened on, whatever a push
@@ -518,7 +531,7 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
             result = parseSeries(SOURCE_FILE);
     } else if (page == ui->tab_network) {
         if (m_fileName.contains("bin") || m_fileName.contains("BIN"))
-            result = openFirmwareImage();
+            result = m_firmwarePanel->openFirmwareImage(m_file, m_fsize, QString::fromUtf8(m_fileName));
     }
     if (m_file) {
         m_file->close();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QProcess>
@@ -24,18 +25,21 @@
 #include <unistd.h>
 
 #include "firmware.h"
+#include "firmwarepanel.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "krvtftpserver.h"
 #include "mainwindow.h"
+#include "pagehost.h"
 #include "tftp.h"
+#include "ui_mainwindow.h"
 
 class KrvTestProbe
 {
 public:
     static void tick(MainWindow &w) { w.timerUpdate(); }
     static int stage(const MainWindow &w) { return w.m_firmware->stage(); }
-    static int binStatus(const MainWindow &w) { return w.m_binStatus; }
+    static int binStatus(const MainWindow &w) { return w.m_firmwarePanel->m_binStatus; }
     static bool running(const MainWindow &w) { return w.m_firmware->running(); }
     static bool imageDone(const MainWindow &w) { return w.m_firmware->imageDone(); }
     static quint16 localPort(const MainWindow &w) { return w.m_firmware->localPort(); }
@@ -189,6 +193,30 @@ template <typename F> bool tickUntil(Rig &rig, F done, int maxTicks = 12)
     return done();
 }
 
+// The frame as the firmware panel sees it: what it was told, what it
+// answers (another transfer may run).
+struct FakeHost : PageHost {
+    QString status;
+    QString running;
+    QStringList refused;
+    void showStatus(const QString &text) override { status = text; }
+    QString statusText() const override { return status; }
+    QString runningTransfer() const override { return running; }
+    bool refuseWhileTransfer() override
+    {
+        if (running.isEmpty())
+            return false;
+        refuseWhileBusy(running);
+        return true;
+    }
+    void refuseWhileBusy(const QString &what) override { refused << what; }
+    DeviceLink *link() const override { return nullptr; }
+    QString instrumentAddress() const override { return QStringLiteral("127.0.0.5"); }
+    QString firmwareVersion() const override { return QStringLiteral("2.00"); }
+    QByteArray serialNumber() const override { return QByteArrayLiteral("4711"); }
+    ShownUnits shownUnits() const override { return {}; }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(KrvTftpServer::Fault)
@@ -202,6 +230,74 @@ private slots:
     // the one to be written and the three files; "Abbrechen" writes nothing.
     // Without three checked images the button cannot be pressed, and
     // entering the network tab, which clears the set, disarms it again.
+    // The panel alone on the bare form, with a stand-in for the frame: the
+    // three images arm the button, the question names what the frame says
+    // of the instrument, another transfer refuses the press, and the tab
+    // shown anew forgets the set.
+    void panelOnTheBareForm()
+    {
+        QTemporaryDir files;
+        QMainWindow frame;
+        Ui::MainWindow form;
+        form.setupUi(&frame);
+        FirmwareSettings fs;
+        fs.serverPort = krvtest::closedLoopbackPort();
+        fs.localPort = 0;
+        fs.tickIntervalMs = kManualTicks;
+        auto *firmware = new FirmwareUpdate(nullptr, fs, &frame);
+        FakeHost host;
+        auto *panel = new FirmwarePanel(form.tab_network, &host, firmware, &frame);
+        panel->showUpdateButton();
+        QVERIFY(!form.pushButtonUpdate->isEnabled());
+
+        const QString names[3] = {"fw10305.bin", "fw20305.bin", "lvg0105.bin"};
+        QString paths[3];
+        for (int i = 0; i < 3; ++i) {
+            paths[i] = files.filePath(names[i]);
+            QVERIFY(writeFile(paths[i], makeImage(1024, i + 1)));
+            QFile file(paths[i]);
+            QVERIFY(panel->openFirmwareImage(&file, 1024, paths[i]));
+        }
+        QVERIFY(form.checkBoxUpdateLoaded->isChecked());
+        QVERIFY(form.pushButtonUpdate->isEnabled());
+        QCOMPARE(host.status, QStringLiteral("Firmware von") + paths[2]);
+        QVERIFY2(form.plainTextFwFile_2->toPlainText().startsWith(QStringLiteral("fw20305.bin / 1024 ")),
+                 qPrintable(form.plainTextFwFile_2->toPlainText()));
+        const FirmwareUpdate::ImageSet set = panel->chosenImages();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(set[i].path, paths[i]);
+            QCOMPARE(set[i].name, names[i].toLatin1());
+        }
+
+        QString question, details;
+        krvtest::onNextModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            question = box->text();
+            details = box->informativeText();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("Abbrechen"))
+                    b->click();
+        });
+        panel->updatePressed();
+        QCOMPARE(question, QStringLiteral("Firmware auf das vask KRV (127.0.0.5) schreiben?"));
+        QVERIFY2(details.startsWith(QStringLiteral("Version auf dem vask KRV: 2.00\n")), qPrintable(details));
+        QCOMPARE(form.label_status->text(), QStringLiteral("Update nicht gestartet."));
+
+        // Another transfer runs: told by the frame, nothing asked or written.
+        host.running = QStringLiteral("Das Laden der Serien");
+        panel->updatePressed();
+        QCOMPARE(host.refused, QStringList{QStringLiteral("Das Laden der Serien")});
+        QVERIFY(!panel->updateRunning());
+        QCOMPARE(firmware->stage(), 0);
+
+        panel->startAfresh(true);
+        QCOMPARE(form.plainTextFwFile_1->toPlainText(), QString());
+        QCOMPARE(form.plainTextFwFile_3->toPlainText(), QString());
+        QVERIFY(!form.checkBoxUpdateLoaded->isChecked());
+        QVERIFY(!form.pushButtonUpdate->isEnabled());
+    }
+
     void updateAsksFirst()
     {
         Rig rig;

@@ -3,6 +3,8 @@
 // thumbnails, the Find shortcut, the Open command) and the built manual.
 
 #include <QAction>
+#include <QMainWindow>
+#include <QSignalSpy>
 #include <QFileInfo>
 #include <QTranslator>
 #include <cmath>
@@ -24,9 +26,11 @@
 #include <QtPdf/QPdfSelection>
 #include <QtPdfWidgets/QPdfView>
 
+#include "helppage.h"
 #include "helpviewer.h"
 #include "krvtestenv.h"
 #include "searchresultdelegate.h"
+#include "ui_mainwindow.h"
 
 namespace {
 
@@ -248,6 +252,37 @@ private slots:
         QCOMPARE(pdfView(*w)->document()->pageCount(), 3);
         QCOMPARE(currentPage(*w), 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("Viewer fixture"));
+    }
+
+    // The page alone on the bare form, without the window around it: it
+    // shows the document, tells its title, steps within its pages and
+    // counts the hits of a search typed into its field.
+    void pageOnTheBareForm()
+    {
+        QMainWindow frame;
+        Ui::MainWindow form;
+        form.setupUi(&frame);
+        // A child of the frame: its documents outlive the page view.
+        auto *page = new HelpPage(form.tab_help, &frame);
+        form.tabWidget->setCurrentWidget(form.tab_help);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QSignalSpy titles(page, &HelpPage::titleChanged);
+
+        page->open(QUrl::fromLocalFile(kFixture));
+        QCOMPARE(titles.size(), 1);
+        QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("Viewer fixture"));
+        QCOMPARE(form.pdfView->document()->pageCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            page->nextPage();
+        QCOMPARE(form.pdfView->pageNavigator()->currentPage(), 2);
+        QCOMPARE(form.thumbnailsView->currentIndex().row(), 2);
+
+        QTest::keyClicks(form.searchLineEdit, QStringLiteral("Pendelhammer"));
+        QCOMPARE(form.tabWidget_help->currentWidget(), form.searchResultsTab);
+        QTRY_COMPARE_WITH_TIMEOUT(form.searchResultsView->model()->rowCount(), 3, 10000);
+        QTRY_COMPARE(form.searchResultsTab->findChild<QLabel *>(QStringLiteral("labelSearchHits"))->text(),
+                     QStringLiteral("3 hit(s)"));
     }
 
     void zoomStepsAndBounds_data()

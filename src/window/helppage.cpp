@@ -2,19 +2,22 @@
 // thumbnails, search with highlighted hits, zoom and page stepping, and the
 // help tab's branch of the Open command.
 
-#include "mainwindow.h"
-#include "ui_mainwindow.h"
+#include "helppage.h"
 
 #include "helpviewer.h"
 #include "searchresultdelegate.h"
 #include "translation.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QTabWidget>
 #include <QFileDialog>
@@ -81,19 +84,19 @@ QString loadFailureReason(QPdfDocument::Error error)
 {
     switch (error) {
     case QPdfDocument::Error::FileNotFound:
-        return MainWindow::tr("the file does not exist or cannot be read");
+        return QCoreApplication::translate("MainWindow", "the file does not exist or cannot be read");
     case QPdfDocument::Error::InvalidFileFormat:
-        return MainWindow::tr("the file is not a PDF document or it is damaged");
+        return QCoreApplication::translate("MainWindow", "the file is not a PDF document or it is damaged");
     case QPdfDocument::Error::IncorrectPassword:
-        return MainWindow::tr("the document is protected by a password");
+        return QCoreApplication::translate("MainWindow", "the document is protected by a password");
     case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return MainWindow::tr("the protection of the document is not supported");
+        return QCoreApplication::translate("MainWindow", "the protection of the document is not supported");
     case QPdfDocument::Error::None:
     case QPdfDocument::Error::Unknown:
     case QPdfDocument::Error::DataNotYetAvailable:
         break;
     }
-    return MainWindow::tr("the document could not be read");
+    return QCoreApplication::translate("MainWindow", "the document could not be read");
 }
 
 // A new document with the file at path loaded, or nullptr with the reason in
@@ -129,92 +132,104 @@ QUrl manualOfLanguage(const QUrl &location)
 constexpr int kRetiredDocumentMs = 5000;
 } // namespace
 
-void MainWindow::setupHelpViewer()
+HelpPage::HelpPage(QWidget *tab, QObject *parent)
+    : QObject(parent)
+    , m_tab(tab)
+    , m_pdfView(tab->findChild<QPdfView *>(QStringLiteral("pdfView")))
+    , m_bookmarkView(tab->findChild<QTreeView *>(QStringLiteral("bookmarkView")))
+    , m_thumbnailsView(tab->findChild<QListView *>(QStringLiteral("thumbnailsView")))
+    , m_searchResultsView(tab->findChild<QListView *>(QStringLiteral("searchResultsView")))
+    , m_searchLineEdit(tab->findChild<QLineEdit *>(QStringLiteral("searchLineEdit")))
+    , m_sideTabs(tab->findChild<QTabWidget *>(QStringLiteral("tabWidget_help")))
+    , m_searchResultsTab(tab->findChild<QWidget *>(QStringLiteral("searchResultsTab")))
+    , m_helpFile(QStringLiteral("file:Help.pdf"))
+    , m_pdfFileUrl(m_helpFile)
 {
+    Q_ASSERT(m_pdfView && m_bookmarkView && m_thumbnailsView && m_searchResultsView && m_searchLineEdit && m_sideTabs
+             && m_searchResultsTab);
     // Only what costs nothing happens here; the document, its models and the
-    // manual follow when the help tab is first shown (ensureHelpViewer).
+    // manual follow when the help tab is first shown (ensureViewer).
     // Where the manual will be read from is logged now, at start.
+    qDebug() << "Help file" << m_helpFile;
     qDebug() << "Help file located" << krvhelp::locateManual(manualOfLanguage(m_pdfFileUrl));
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
-        if (ui->tabWidget->widget(index) == ui->tab_help)
-            ensureHelpViewer();
-    });
     // A single click on an outline entry jumps, as does Enter.
-    connect(ui->bookmarkView, &QAbstractItemView::clicked, this, &MainWindow::bookmarkSelected);
-    connect(ui->bookmarkView, &QAbstractItemView::activated, this, &MainWindow::bookmarkSelected);
+    connect(m_bookmarkView, &QAbstractItemView::clicked, this, &HelpPage::bookmarkSelected);
+    connect(m_bookmarkView, &QAbstractItemView::activated, this, &HelpPage::bookmarkSelected);
 
-    auto *findShortcut = new QShortcut(QKeySequence::Find, this);
+    // Find goes to the search field from anywhere in the window.
+    auto *findShortcut = new QShortcut(QKeySequence::Find, tab->window());
     findShortcut->setContext(Qt::WindowShortcut);
     connect(findShortcut, &QShortcut::activated, this,
-            [this]() { ui->searchLineEdit->setFocus(Qt::ShortcutFocusReason); });
+            [this]() { m_searchLineEdit->setFocus(Qt::ShortcutFocusReason); });
 
-    ui->searchLineEdit->setPlaceholderText(tr("Find in document"));
-    ui->searchLineEdit->setMaximumWidth(400);
-    connect(ui->searchLineEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        ensureHelpViewer();
+    m_searchLineEdit->setPlaceholderText(QCoreApplication::translate("MainWindow", "Find in document"));
+    m_searchLineEdit->setMaximumWidth(400);
+    connect(m_searchLineEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        ensureViewer();
         m_searchModel->setSearchString(text);
-        ui->tabWidget_help->setCurrentWidget(ui->searchResultsTab);
+        m_sideTabs->setCurrentWidget(m_searchResultsTab);
     });
 
     // The hits list is usable: a click on a hit shows it on its page. Above
     // it, how many hits there are.
-    ui->searchResultsTab->setEnabled(true);
-    ui->searchResultsView->setEnabled(true);
-    ui->searchResultsView->setItemDelegate(new SearchResultDelegate(this));
-    auto *hitCount = new QLabel(ui->searchResultsTab);
+    m_searchResultsTab->setEnabled(true);
+    m_searchResultsView->setEnabled(true);
+    m_searchResultsView->setItemDelegate(new SearchResultDelegate(this));
+    auto *hitCount = new QLabel(m_searchResultsTab);
     hitCount->setObjectName(QStringLiteral("labelSearchHits"));
-    ui->verticalLayout_searchResultsTab->insertWidget(0, hitCount);
+    m_searchResultsTab->findChild<QVBoxLayout *>(QStringLiteral("verticalLayout_searchResultsTab"))
+        ->insertWidget(0, hitCount);
 }
 
-void MainWindow::ensureHelpViewer()
+void HelpPage::ensureViewer()
 {
     if (m_document)
         return;
     auto *bookmarkModel = new QPdfBookmarkModel(this);
-    ui->bookmarkView->setModel(bookmarkModel);
+    m_bookmarkView->setModel(bookmarkModel);
 
     // The page model of this Qt version carries no pictures; the proxy adds
     // them. It is made before any document so that it goes before them too.
     auto *thumbnails = new krvhelp::ThumbnailModel(this);
-    ui->thumbnailsView->setModel(thumbnails);
-    ui->thumbnailsView->setItemDelegate(new krvhelp::ThumbnailDelegate(thumbnails, this));
-    connect(ui->pdfView->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
-            [this](int page) { followPage(ui->thumbnailsView, page); });
+    m_thumbnailsView->setModel(thumbnails);
+    m_thumbnailsView->setItemDelegate(new krvhelp::ThumbnailDelegate(thumbnails, this));
+    connect(m_pdfView->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+            [this](int page) { followPage(m_thumbnailsView, page); });
 
     m_searchModel = new QPdfSearchModel(this);
-    ui->searchResultsView->setModel(m_searchModel);
-    connect(ui->searchResultsView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &MainWindow::searchResultSelected);
-    auto *hitCount = ui->searchResultsTab->findChild<QLabel *>(QStringLiteral("labelSearchHits"));
+    m_searchResultsView->setModel(m_searchModel);
+    connect(m_searchResultsView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &HelpPage::searchResultSelected);
+    auto *hitCount = m_searchResultsTab->findChild<QLabel *>(QStringLiteral("labelSearchHits"));
     const auto countHits = [this, hitCount]() {
         if (m_searchModel->searchString().isEmpty())
             hitCount->clear();
         else
-            hitCount->setText(tr("%n hit(s)", nullptr, m_searchModel->rowCount(QModelIndex())));
+            hitCount->setText(QCoreApplication::translate("MainWindow", "%n hit(s)", nullptr, m_searchModel->rowCount(QModelIndex())));
     };
     connect(m_searchModel, &QAbstractItemModel::rowsInserted, hitCount, countHits);
     connect(m_searchModel, &QAbstractItemModel::rowsRemoved, hitCount, countHits);
     connect(m_searchModel, &QAbstractItemModel::modelReset, hitCount, countHits);
-    new krvhelp::SearchHighlighter(ui->pdfView, m_searchModel);
+    new krvhelp::SearchHighlighter(m_pdfView, m_searchModel);
 
     // Documents are made after the page view and the thumbnails, so that the
     // page view's render thread and the thumbnails' queue are gone before
     // the documents they read.
-    adoptHelpDocument(new QPdfDocument(this));
+    adoptDocument(new QPdfDocument(this));
     if (m_pdfFileUrl.isValid())
-        openHelpDocument(m_pdfFileUrl);
+        openDocument(m_pdfFileUrl);
 }
 
-void MainWindow::adoptHelpDocument(QPdfDocument *document)
+void HelpPage::adoptDocument(QPdfDocument *document)
 {
     QPdfDocument *previous = m_document;
     m_document = document;
     // The page view renders in a worker thread and the thumbnails from a
     // queue; each lets go of the previous document (the view waits for a
     // picture under way) before it is deleted below.
-    ui->pdfView->setDocument(document);
-    thumbnailsOf(ui->thumbnailsView)->setDocument(document);
-    qobject_cast<QPdfBookmarkModel *>(ui->bookmarkView->model())->setDocument(document);
+    m_pdfView->setDocument(document);
+    thumbnailsOf(m_thumbnailsView)->setDocument(document);
+    qobject_cast<QPdfBookmarkModel *>(m_bookmarkView->model())->setDocument(document);
     // The search string stays; its hits are those of the new document.
     const QString searched = m_searchModel->searchString();
     m_searchModel->setSearchString(QString());
@@ -226,18 +241,18 @@ void MainWindow::adoptHelpDocument(QPdfDocument *document)
     if (previous && previous != document)
         QTimer::singleShot(kRetiredDocumentMs, previous, &QObject::deleteLater);
     // A document of larger pages may not be shown at the zoom of the last.
-    const qreal limit = zoomLimitOf(ui->pdfView);
-    if (ui->pdfView->zoomFactor() > limit)
-        ui->pdfView->setZoomFactor(limit);
-    followPage(ui->thumbnailsView, ui->pdfView->pageNavigator()->currentPage());
+    const qreal limit = zoomLimitOf(m_pdfView);
+    if (m_pdfView->zoomFactor() > limit)
+        m_pdfView->setZoomFactor(limit);
+    followPage(m_thumbnailsView, m_pdfView->pageNavigator()->currentPage());
 }
 
-void MainWindow::openHelpDocument(const QUrl &location)
+void HelpPage::openDocument(const QUrl &location)
 {
     // "file:Help.pdf" names the manual relative to the working directory, which
     // is rarely the tool's own folder: look beside the executable and in the
     // installed data folder too, in the chosen language.
-    ensureHelpViewer();
+    ensureViewer();
     const QUrl manual = krvhelp::locateManual(manualOfLanguage(location));
     if (!manual.isLocalFile()) {
         open(manual);
@@ -247,46 +262,46 @@ void MainWindow::openHelpDocument(const QUrl &location)
     // Loaded on first use, it keeps the window's title as it was.
     QPdfDocument::Error why = QPdfDocument::Error::None;
     if (QPdfDocument *doc = loadPdf(manual.toLocalFile(), this, &why)) {
-        adoptHelpDocument(doc);
-        ui->pdfView->pageNavigator()->jump(0, QPointF(0, 0), ui->pdfView->pageNavigator()->currentZoom());
+        adoptDocument(doc);
+        m_pdfView->pageNavigator()->jump(0, QPointF(0, 0), m_pdfView->pageNavigator()->currentZoom());
     } else {
         qDebug() << "Help file not loaded" << manual << int(why);
     }
     qDebug() << manual;
 }
 
-void MainWindow::open(const QUrl &docLocation)
+void HelpPage::open(const QUrl &docLocation)
 {
-    ensureHelpViewer();
+    ensureViewer();
     if (docLocation.isLocalFile()) {
         const QString path = docLocation.toLocalFile();
         QPdfDocument::Error why = QPdfDocument::Error::None;
         if (QPdfDocument *doc = loadPdf(path, this, &why)) {
-            adoptHelpDocument(doc);
+            adoptDocument(doc);
             pageSelected(0);
         } else {
-            const QString message = tr("%1 could not be opened: %2")
+            const QString message = QCoreApplication::translate("MainWindow", "%1 could not be opened: %2")
                                         .arg(QDir::toNativeSeparators(path), loadFailureReason(why));
             qDebug() << message;
-            QMessageBox::critical(this, QStringLiteral("Failed to open"), message, QMessageBox::Ok);
+            QMessageBox::critical(m_tab->window(), QStringLiteral("Failed to open"), message, QMessageBox::Ok);
         }
     } else {
         const QString message = QStringLiteral("%1 is not a valid local file").arg(docLocation.toString());
         qDebug() << message;
-        QMessageBox::critical(this, QStringLiteral("Failed to open"), message, QMessageBox::Ok);
+        QMessageBox::critical(m_tab->window(), QStringLiteral("Failed to open"), message, QMessageBox::Ok);
     }
     qDebug() << docLocation;
 }
 
-void MainWindow::pageSelected(int page)
+void HelpPage::pageSelected(int page)
 {
-    ui->pdfView->pageNavigator()->jump(page, QPointF(0, 0), ui->pdfView->pageNavigator()->currentZoom());
+    m_pdfView->pageNavigator()->jump(page, QPointF(0, 0), m_pdfView->pageNavigator()->currentZoom());
     const QString title = m_document->metaData(QPdfDocument::MetaDataField::Title).toString();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("PDF Viewer") : title);
+    emit titleChanged(title.isEmpty() ? QStringLiteral("PDF Viewer") : title);
     qDebug() << "Select page " << page;
 }
 
-void MainWindow::bookmarkSelected(const QModelIndex &index)
+void HelpPage::bookmarkSelected(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
@@ -294,20 +309,20 @@ void MainWindow::bookmarkSelected(const QModelIndex &index)
     if (page < 0)
         return;
     // The outline level is no zoom: jumping keeps the zoom the reader chose.
-    const qreal zoom = ui->pdfView->zoomFactor();
-    ui->pdfView->pageNavigator()->jump(page, QPointF(0, 0), zoom);
+    const qreal zoom = m_pdfView->zoomFactor();
+    m_pdfView->pageNavigator()->jump(page, QPointF(0, 0), zoom);
     qDebug() << "Select bookmark page " << page << "zoom " << zoom;
 }
 
-void MainWindow::searchResultSelected(const QModelIndex &current, const QModelIndex &previous)
+void HelpPage::searchResultSelected(const QModelIndex &current, const QModelIndex &previous)
 {
     Q_UNUSED(previous);
     if (!current.isValid())
         return;
     const int page = current.data(int(QPdfSearchModel::Role::Page)).toInt();
     const QPointF location = current.data(int(QPdfSearchModel::Role::Location)).toPointF();
-    ui->pdfView->pageNavigator()->jump(page, location, 0);
-    if (auto *highlighter = highlighterOf(ui->pdfView))
+    m_pdfView->pageNavigator()->jump(page, location, 0);
+    if (auto *highlighter = highlighterOf(m_pdfView))
     {
         highlighter->setCurrentResult(current.row());
         highlighter->revealCurrentResult();
@@ -315,24 +330,24 @@ void MainWindow::searchResultSelected(const QModelIndex &current, const QModelIn
     qDebug() << "Search result select page " << page;
 }
 
-void MainWindow::on_toolButtonZoomIn_clicked()
+void HelpPage::zoomIn()
 {
-    const qreal factor = krvhelp::steppedZoom(ui->pdfView->zoomFactor(), zoomMultiplier, zoomLimitOf(ui->pdfView));
-    ui->pdfView->setZoomFactor(factor);
+    const qreal factor = krvhelp::steppedZoom(m_pdfView->zoomFactor(), zoomMultiplier, zoomLimitOf(m_pdfView));
+    m_pdfView->setZoomFactor(factor);
     qDebug() << "Set Zoombox factor " << factor;
 }
 
-void MainWindow::on_toolButtonZoomOut_clicked()
+void HelpPage::zoomOut()
 {
     const qreal factor =
-        krvhelp::steppedZoom(ui->pdfView->zoomFactor(), 1.0 / zoomMultiplier, zoomLimitOf(ui->pdfView));
-    ui->pdfView->setZoomFactor(factor);
+        krvhelp::steppedZoom(m_pdfView->zoomFactor(), 1.0 / zoomMultiplier, zoomLimitOf(m_pdfView));
+    m_pdfView->setZoomFactor(factor);
     qDebug() << "Set Zoombox factor " << factor;
 }
 
-void MainWindow::on_toolButtonNext_clicked()
+void HelpPage::nextPage()
 {
-    QPdfPageNavigator *nav = ui->pdfView->pageNavigator();
+    QPdfPageNavigator *nav = m_pdfView->pageNavigator();
     const int page = nav->currentPage() + 1;
     // There is no page after the last one.
     if (!m_document || page >= m_document->pageCount())
@@ -341,32 +356,32 @@ void MainWindow::on_toolButtonNext_clicked()
     qDebug() << "Select next page " << page;
 }
 
-void MainWindow::on_toolButtonPrevious_clicked()
+void HelpPage::previousPage()
 {
-    QPdfPageNavigator *nav = ui->pdfView->pageNavigator();
+    QPdfPageNavigator *nav = m_pdfView->pageNavigator();
     const int page = nav->currentPage() - 1;
     if (page >= 0)
         nav->jump(page, QPointF(0, 0), nav->currentZoom());
     qDebug() << "Select previous page " << page;
 }
 
-void MainWindow::on_thumbnailsView_clicked(const QModelIndex &index)
+void HelpPage::thumbnailClicked(const QModelIndex &index)
 {
     Q_UNUSED(index);
-    QPdfPageNavigator *nav = ui->pdfView->pageNavigator();
-    const int page = ui->thumbnailsView->currentIndex().row();
+    QPdfPageNavigator *nav = m_pdfView->pageNavigator();
+    const int page = m_thumbnailsView->currentIndex().row();
     if (page < 0)
         return;
     nav->jump(page, QPointF(0, 0), nav->currentZoom());
     qDebug() << "Thumbnails view page " << page << "zoom " << nav->currentZoom();
 }
 
-void MainWindow::openHelpFromDialog()
+void HelpPage::openFromDialog()
 {
     // The document shown stays until another one has loaded.
-    ensureHelpViewer();
+    ensureViewer();
     if (!m_fileDialog) {
-        m_fileDialog = new QFileDialog(this, tr("Wähle ein PDF"),
+        m_fileDialog = new QFileDialog(m_tab->window(), QCoreApplication::translate("MainWindow", "Wähle ein PDF"),
                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_fileDialog->setMimeTypeFilters({QStringLiteral("application/pdf")});
