@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 
+#include "instrumentpanel.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "mainwindow.h"
@@ -47,13 +48,13 @@ public:
     static bool answered(const MainWindow &w) { return w.m_ip_received; }
     static int seriesProgress(const MainWindow &w) { return w.serieFileReceived; }
     static bool waiting(const MainWindow &w) { return w.m_link->waiting() > 0; }
-    static QString fwVersion(const MainWindow &w) { return w.m_fwVersion; }
-    static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_serialNumber); }
-    static QString address(const MainWindow &w) { return w.m_ip_addr; }
+    static QString fwVersion(const MainWindow &w) { return w.m_instrumentPanel->m_fwVersion; }
+    static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_instrumentPanel->m_serialNumber); }
+    static QString address(const MainWindow &w) { return w.m_instrumentPanel->m_ip_addr; }
     static QByteArray configBuffer(const MainWindow &w) { return w.m_ipFileCfg; }
     static QByteArray seriesBuffer(const MainWindow &w) { return w.m_ipFileSer; }
-    static QImage lampOn(const MainWindow &w) { return w.pixmapOn.toImage(); }
-    static QImage lampOff(const MainWindow &w) { return w.pixmapOff.toImage(); }
+    static QImage lampOn(const MainWindow &w) { return w.m_instrumentPanel->pixmapOn.toImage(); }
+    static QImage lampOff(const MainWindow &w) { return w.m_instrumentPanel->pixmapOff.toImage(); }
     static bool uploadTextHeld(const MainWindow &w) { return w.m_link->uploadPrepared(); }
     // The send button's work from the point where the document text exists,
     // for texts shorter than any configuration the tab can produce.
