@@ -203,7 +203,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     setupIndicators();
     showSeriesButtons();
 
-    // 12. device link and remote receiver
+    // 11. + 12. device link, the connection panel and the remote receiver
     setupDeviceLink();
     m_instrumentPanel->attach(ui->tab_network);
     connect(m_instrumentPanel, &InstrumentPanel::serialWanted, this, [this]() { sendQuery(krv::CMD_SERIAL); });
@@ -218,7 +218,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     ui->checkBoxUpdateLoaded->setChecked(false);
     ui->label_status->setText(QStringLiteral(" "));
     ui->progressBarNet->setMinimum(0);
-    // 11. the remote receiver and its log
     setupPushServer();
 
     // 13. + 14. firmware update: its socket and its one-second timer
