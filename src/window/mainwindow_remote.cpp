@@ -23,7 +23,8 @@ void MainWindow::setupPushServer()
     m_push->setExportInfoSource([this]() { return seriesExportInfo(); });
     m_remotePanel->attach(ui->tab_network, m_push, quint16(m_echoServerport));
     connect(m_remotePanel, &RemotePanel::commandWanted, this, &MainWindow::sendRemoteCommand);
-    connect(m_remotePanel, &RemotePanel::commandFrameSent, this, [this](const ipheader_t &hdr, const QByteArray &payload) {
+    connect(m_remotePanel, &RemotePanel::commandFrameSent, this,
+            [this](const ipheader_t &hdr, const QByteArray &payload) {
         // The header and its payload persist together: the next request that
         // sends the length field also sends the characters it announces.
         m_iphdr = hdr;

@@ -38,24 +38,29 @@ void RemotePanel::attach(QWidget *tab, PushServer *push, quint16 port)
     // What the instrument says is shown as plain text, in the operator's words.
     connect(m_push, &PushServer::textShown, this, [this](const QString &text) {
         const qint64 announced = krv::announcedLength(text.toUtf8());
-        const QString line = text.startsWith(QLatin1String("serie len"))
-                                 ? QCoreApplication::translate("MainWindow", "Serie angekündigt: %1 Bytes").arg(announced)
-                                 : QCoreApplication::translate("MainWindow", "vask KRV meldet sich: %1").arg(text);
-        appendLog(line);
+        appendLog(text.startsWith(QLatin1String("serie len"))
+                      ? QCoreApplication::translate("MainWindow", "Serie angekündigt: %1 Bytes").arg(announced)
+                      : QCoreApplication::translate("MainWindow", "vask KRV meldet sich: %1").arg(text));
     }, Qt::QueuedConnection);
-    connect(m_push, &PushServer::pingAnswered, this, [this]() { appendLog(QCoreApplication::translate("MainWindow", ".ping ok.")); }, Qt::QueuedConnection);
+    connect(m_push, &PushServer::pingAnswered, this, [this]() {
+        appendLog(QCoreApplication::translate("MainWindow", ".ping ok."));
+    }, Qt::QueuedConnection);
     connect(m_push, &PushServer::seriesRefused, this, [this](qint64 len) {
-        appendLog(QCoreApplication::translate("MainWindow", "Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!")
+        appendLog(QCoreApplication::translate("MainWindow",
+                                              "Serie abgelehnt: angekündigte Länge %1 Bytes, erlaubt sind 0 bis %2 Bytes!")
                       .arg(len)
                       .arg(krv::kMaxPushedSeriesLen));
     }, Qt::QueuedConnection);
     connect(m_push, &PushServer::strangerRefused, this, [this](const QHostAddress &peer, int refused) {
-        appendLog(QCoreApplication::translate("MainWindow", "Verbindung von %1 abgelehnt: nicht das KRV (%2).").arg(peer.toString(), m_push->instrument().toString())
-                  + (refused > 1 ? QCoreApplication::translate("MainWindow", " %1 Verbindungen abgelehnt.").arg(refused) : QString()));
+        appendLog(QCoreApplication::translate("MainWindow", "Verbindung von %1 abgelehnt: nicht das KRV (%2).")
+                      .arg(peer.toString(), m_push->instrument().toString())
+                  + (refused > 1 ? QCoreApplication::translate("MainWindow", " %1 Verbindungen abgelehnt.").arg(refused)
+                                 : QString()));
     }, Qt::QueuedConnection);
     connect(m_push, &PushServer::connectionsLimited, this, [this](int limit, int idleSeconds) {
-        appendLog(QCoreApplication::translate("MainWindow", "Zu viele Verbindungen von vask KRV: höchstens %1 gleichzeitig, "
-                     "eine ohne Nachricht seit %2 s wird geschlossen.")
+        appendLog(QCoreApplication::translate("MainWindow",
+                                              "Zu viele Verbindungen von vask KRV: höchstens %1 gleichzeitig, "
+                                              "eine ohne Nachricht seit %2 s wird geschlossen.")
                       .arg(limit)
                       .arg(idleSeconds));
     }, Qt::QueuedConnection);
@@ -158,8 +163,9 @@ void RemotePanel::sendCommand()
                 if (a.protocol() == QAbstractSocket::IPv4Protocol && a != loopback)
                     pcAddress = a.toString();
             m_pcAddress->setText(pcAddress);
+            const QString shown = pcAddress.isEmpty() ? QCoreApplication::translate("MainWindow", "keine") : pcAddress;
             text = krv::noConnectionText(op->host())
-                   + QCoreApplication::translate("MainWindow", " Adresse des PC: %1").arg(pcAddress.isEmpty() ? QCoreApplication::translate("MainWindow", "keine") : pcAddress);
+                   + QCoreApplication::translate("MainWindow", " Adresse des PC: %1").arg(shown);
         }
         m_remote = false;
         stop();
@@ -220,7 +226,9 @@ void RemotePanel::takePushedSeries(const krv::OneSerieDocument &document, PushSe
 
 void RemotePanel::folderPressed()
 {
-    const QString dir = QFileDialog::getExistingDirectory(m_folderLabel->window(), QCoreApplication::translate("MainWindow", "Choose Directory"), put_filePath,
+    const QString dir = QFileDialog::getExistingDirectory(m_folderLabel->window(),
+                                                          QCoreApplication::translate("MainWindow", "Choose Directory"),
+                                                          put_filePath,
                                                           QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (dir.isEmpty())
         return;  // cancelled: the remote directory stays
