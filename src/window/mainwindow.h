@@ -8,15 +8,15 @@
 // and shows what they report. Its member functions are spread over one
 // source file per subsystem:
 //   mainwindow_shell.cpp      start-up, frame, preferences, file commands
-//   mainwindow_devicelink.cpp request/reply exchange and connection panel
+//   mainwindow_devicelink.cpp request/reply exchange
 //   mainwindow_remote.cpp     the remote receiver's forwarders, a pushed
 //                             series shown on the series tab
-// The status tab's connection panel is InstrumentPanel, its remote receiver
-// RemotePanel (instrumentpanel.h, remotepanel.h).
 //   mainwindow_config.cpp     configuration document and tab
 //   mainwindow_series.cpp     series document, tab and exports
 //   mainwindow_firmware.cpp   firmware images and transfer
 //   mainwindow_help.cpp       PDF help viewer
+// The status tab's connection panel is InstrumentPanel, its remote receiver
+// RemotePanel (instrumentpanel.h, remotepanel.h).
 
 #include <QByteArray>
 #include <QDir>
