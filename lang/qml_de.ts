@@ -789,10 +789,6 @@ Version:</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation type="unfinished"></translation>
     </message>

@@ -789,10 +789,6 @@ Version:</translation>
         <translation>Series could not be saved in %1!</translation>
     </message>
     <message>
-        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
-        <translation>No remote folder chosen: series not saved!</translation>
-    </message>
-    <message>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Transfer stopped: the document is too large!</translation>
     </message>

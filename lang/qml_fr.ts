@@ -789,10 +789,6 @@ Version :</translation>
         <translation>La série n&apos;a pas pu être enregistrée dans %1 !</translation>
     </message>
     <message>
-        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
-        <translation>Aucun dossier distant choisi : série non enregistrée !</translation>
-    </message>
-    <message>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Transfert interrompu : le document est trop volumineux !</translation>
     </message>

@@ -789,10 +789,6 @@ Versione:</translation>
         <translation>Impossibile salvare la serie in %1!</translation>
     </message>
     <message>
-        <source>Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!</source>
-        <translation>Nessuna cartella remota scelta: serie non salvata!</translation>
-    </message>
-    <message>
         <source>Übertragung abgebrochen: das Dokument ist zu groß!</source>
         <translation>Trasferimento interrotto: il documento è troppo grande!</translation>
     </message>

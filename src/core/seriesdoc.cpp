@@ -574,4 +574,38 @@ SeriesReadResult readOneSerieDocument(const char *text, sSerieBlock &block)
     return r;
 }
 
+OneSerieDocument parseOneSerieDocument(const char *text)
+{
+    auto records = std::make_shared<sSerieBlock>();
+    std::memset(records.get(), 0, sizeof(sSerieBlock));
+    OneSerieDocument doc;
+    doc.read = readOneSerieDocument(text, *records);
+    if (doc.read.status == SeriesDocStatus::Accepted)
+        doc.records = std::move(records);
+    return doc;
+}
+
+SeriesReadResult storeOneSerie(const OneSerieDocument &doc, sSerieBlock &block)
+{
+    SeriesReadResult r = doc.read;
+    if (r.status != SeriesDocStatus::Accepted || !doc.records)
+        return r;
+    r.lastRecord = -1;
+    int k = std::min<int>(block.nbSeries, kMaxSeries);
+    const int n = std::min<int>(doc.records->nbSeries, kMaxSeries);
+    for (int i = 0; i < n; ++i) {
+        if (k == kMaxSeries) {
+            // Block full: the oldest series gives way, never a silent overwrite of the newest.
+            r.droppedOldest = true;
+            r.droppedName = fieldBytes(block.serie[0].serName);
+            std::memmove(&block.serie[0], &block.serie[1], sizeof(sSerie) * (kMaxSeries - 1));
+            k = kMaxSeries - 1;
+        }
+        block.serie[k] = doc.records->serie[i];
+        r.lastRecord = k;
+        block.nbSeries = static_cast<uint16_t>(++k);
+    }
+    return r;
+}
+
 } // namespace krv

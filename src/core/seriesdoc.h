@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <memory>
 
 #include "records.h"
@@ -116,6 +117,24 @@ private:
 // series is always the last one, which the text export writes.
 SeriesReadResult readOneSerieDocument(const char *text, sSerieBlock &block);
 
+// A pushed document read once: its series in records of their own (from
+// record 0, zeroed before the reading) and what the reading found. It
+// passes by value from the push server to whoever shows or keeps it.
+struct OneSerieDocument {
+    SeriesReadResult read;
+    std::shared_ptr<const sSerieBlock> records;   // null unless accepted
+    // The series stored last (the one a TXT file is written of), or null.
+    const sSerie *lastSerie() const
+    {
+        return records && read.lastRecord >= 0 ? &records->serie[read.lastRecord] : nullptr;
+    }
+};
+OneSerieDocument parseOneSerieDocument(const char *text);
+// Appends the document's series after the valid records of block, the
+// oldest giving way when all are in use, as readOneSerieDocument does; the
+// result tells it for block. A document not accepted leaves block untouched.
+SeriesReadResult storeOneSerie(const OneSerieDocument &doc, sSerieBlock &block);
+
 // Text of a fixed-width field, ending at its first NUL or the field's end.
 template <size_t N>
 inline QByteArray fieldBytes(const char (&field)[N])
@@ -124,3 +143,5 @@ inline QByteArray fieldBytes(const char (&field)[N])
 }
 
 } // namespace krv
+
+Q_DECLARE_METATYPE(krv::OneSerieDocument)

@@ -346,8 +346,11 @@ void PushServer::receive(QTcpSocket *socket)
 
     Saved saved = Saved::Unreadable;
     QString path;
-    if (a.seriesComplete)
-        writeSeries(a.series, saved, path);
+    krv::OneSerieDocument doc;
+    if (a.seriesComplete) {
+        doc = krv::parseOneSerieDocument(a.series.constData());
+        writeSeries(doc, saved, path);
+    }
     // The instrument hears "ok." once the file is on disk, before the
     // window does anything with the series.
     if (a.answer && socket->state() == QAbstractSocket::ConnectedState) {
@@ -361,16 +364,16 @@ void PushServer::receive(QTcpSocket *socket)
     if (a.refused)
         emit seriesRefused(a.refusedLen);
     if (a.seriesComplete)
-        emit seriesReceived(a.series, saved, path);
+        emit seriesReceived(doc, saved, path);
 }
 
-void PushServer::writeSeries(const QByteArray &document, Saved &saved, QString &path) const
+void PushServer::writeSeries(const krv::OneSerieDocument &doc, Saved &saved, QString &path) const
 {
-    // The pushed document alone decides the file: a record of its own,
+    // The pushed document alone decides the file: records of its own,
     // whatever the window's block holds.
-    auto block = std::make_unique<sSerieBlock>();
-    const krv::SeriesReadResult r = krv::readOneSerieDocument(document.constData(), *block);
-    if (r.status != krv::SeriesDocStatus::Accepted || r.stored <= 0 || r.lastRecord < 0) {
+    const krv::SeriesReadResult &r = doc.read;
+    const sSerie *last = doc.lastSerie();
+    if (r.status != krv::SeriesDocStatus::Accepted || r.stored <= 0 || !last) {
         saved = Saved::Unreadable;
         return;
     }
@@ -382,7 +385,7 @@ void PushServer::writeSeries(const QByteArray &document, Saved &saved, QString &
     krv::SeriesExportInfo info = m_infoSource ? m_infoSource() : krv::SeriesExportInfo();
     r.units.applyTo(info.unitE, info.unitT, info.unitP);
     QString wanted;
-    path = writeSerieTxt(m_folder, block->serie[r.lastRecord], info, &wanted);
+    path = writeSerieTxt(m_folder, *last, info, &wanted);
     if (path.isEmpty()) {
         path = wanted;
         saved = Saved::WriteFailed;

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "pushreceiver.h"
+#include "seriesdoc.h"
 #include "strangerlog.h"
 #include "seriesexport.h"
 
@@ -99,8 +100,9 @@ signals:
     void textShown(const QString &text);         // the instrument's greeting or announcement
     void pingAnswered();
     void seriesRefused(qint64 announcedLength);
-    // A completed series: the document as pushed, and what became of its file.
-    void seriesReceived(const QByteArray &document, PushServer::Saved saved, const QString &path);
+    // A completed series: the document as pushed, read once, and what
+    // became of its file.
+    void seriesReceived(const krv::OneSerieDocument &document, PushServer::Saved saved, const QString &path);
     // The instrument's connection closed (the last one that had greeted).
     void instrumentDisconnected();
     // Connections of the instrument were closed for the bounds: told once
@@ -120,7 +122,7 @@ private:
     void closeIdle();
     void toldLimited();
     qint64 now();
-    void writeSeries(const QByteArray &document, Saved &saved, QString &path) const;
+    void writeSeries(const krv::OneSerieDocument &doc, Saved &saved, QString &path) const;
 
     QTcpServer *m_server = nullptr;
     QString m_error;

@@ -177,12 +177,12 @@ void ReceiveTask::sendRemoteCommand()
     });
 }
 
-void ReceiveTask::takeSeries(const QByteArray &document, PushServer::Saved saved, const QString &path)
+void ReceiveTask::takeSeries(const krv::OneSerieDocument &document, PushServer::Saved saved, const QString &path)
 {
     if (isFinished())
         return;
     // Units a pushed series names stay for the next ones, as on the series tab.
-    const krv::SeriesReadResult r = krv::readOneSerieDocument(document.constData(), *m_block);
+    const krv::SeriesReadResult r = krv::storeOneSerie(document, *m_block);
     if (r.status == krv::SeriesDocStatus::Accepted)
         r.units.applyTo(m_exportInfo.unitE, m_exportInfo.unitT, m_exportInfo.unitP);
     if (saved == PushServer::Saved::Written)

@@ -61,7 +61,7 @@ signals:
 private:
     void identified();
     void sendRemoteCommand();
-    void takeSeries(const QByteArray &document, PushServer::Saved saved, const QString &path);
+    void takeSeries(const krv::OneSerieDocument &document, PushServer::Saved saved, const QString &path);
 
     DeviceLink *m_link;
     const QString m_host;

@@ -9,14 +9,17 @@
 // and shows what they report. Its member functions are spread over one
 // source file per subsystem:
 //   mainwindow_shell.cpp      start-up, frame, preferences, file commands
-//   mainwindow_devicelink.cpp request/reply exchange and connection panel
-//   mainwindow_remote.cpp     server for series pushed by the instrument
+//   mainwindow_devicelink.cpp request/reply exchange
+//   mainwindow_remote.cpp     the remote receiver's forwarders, a pushed
+//                             series shown on the series tab
 //   mainwindow_config.cpp     configuration document and tab
 //   mainwindow_series.cpp     series document, tab and exports
 // The tabs that are pages of their own (a QObject each over the tab's widgets
 // of the one form), made after the form and reached through their members:
-//   m_helpPage       HelpPage       the PDF help viewer on the help tab
-//   m_firmwarePanel  FirmwarePanel  the firmware part of the status tab
+//   m_helpPage        HelpPage         the PDF help viewer on the help tab
+//   m_firmwarePanel   FirmwarePanel    the firmware part of the status tab
+//   m_instrumentPanel InstrumentPanel  the status tab's connection panel
+//   m_remotePanel     RemotePanel      the status tab's remote receiver
 
 #include <QByteArray>
 #include <QDir>
@@ -54,8 +57,10 @@ class QTcpSocket;
 class QTimer;
 QT_END_NAMESPACE
 
+class InstrumentPanel;
 class QProgressBar;
 class QPushButton;
+class RemotePanel;
 class ProgressPacer;
 class RecentFiles;
 class TransferButton;
@@ -104,12 +109,10 @@ public:
     bool refuseWhileTransfer() override;        // true: refused, the status bar says what runs
     void refuseWhileBusy(const QString &what) override;   // the status bar says what still runs
     DeviceLink *link() const override { return m_link; }
-    QString instrumentAddress() const override { return m_ip_addr; }
-    QString firmwareVersion() const override { return m_fwVersion; }
-    QByteArray serialNumber() const override
-    {
-        return QByteArray(m_serialNumber, int(qstrnlen(m_serialNumber, sizeof m_serialNumber)));
-    }
+    QString instrumentAddress() const override;
+    QString firmwareVersion() const override;
+    QByteArray serialNumber() const override;
+    bool instrumentUpdating() const override;
     ShownUnits shownUnits() const override { return {m_unite, m_unitt, m_unitp}; }
 
     // Preference keys.
@@ -152,8 +155,10 @@ private slots:
     void on_toolButtonPrevious_clicked() { m_helpPage->previousPage(); }
     void on_thumbnailsView_clicked(const QModelIndex &index) { m_helpPage->thumbnailClicked(index); }
 
-    // ---- device link and connection panel ----
+    // ---- device link ----
     void readTcpData();
+
+    // ---- InstrumentPanel (instrumentpanel.h) ----
     void on_plainTextIp_textChanged();
     void on_pushButtonConnect_clicked();
 
@@ -204,7 +209,7 @@ private slots:
     void on_pushButtonSerieReport_clicked();
     void on_pushButtonClearSeries_2_clicked();
 
-    // ---- remote series receiver ----
+    // ---- RemotePanel (remotepanel.h) ----
     void stopRemote();
     void on_pushButtonSetRemote_clicked();
     void on_pushButtonPath_clicked();
@@ -257,10 +262,10 @@ private:
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
 
-    // ---- remote series receiver ----
+    // ---- RemotePanel (remotepanel.h) and the pushed series ----
     void setupPushServer();
     void sendRemoteCommand();
-    void takePushedSeries(const QByteArray &file, PushServer::Saved saved, const QString &path);
+    void showPushedSeries(const krv::OneSerieDocument &document);   // on the series tab, read once
     bool pushMayShowSeriesTab() const;      // no dialog open, no typing on another tab
     void markSeriesTab(int unseen);         // pushed series not yet seen, in the tab's title
 
@@ -278,8 +283,8 @@ private:
     void showSeriesReceived();        // a document came over the network
     bool showSeriesRead(const krv::SeriesReadResult &r, eFileSource src, const QString &source);
     bool parseOneSerie(const char *text);
+    bool showOneSerie(const krv::OneSerieDocument &doc);   // a pushed series, read once
     bool seriesCreateCsv(const QString &path);   // false: not written, reported
-    bool serieWriteTxtFile();
     krv::SeriesExportInfo seriesExportInfo() const;  // units and instrument identity for the exports
     void redrawShownSeries();         // the units changed: numbers and captions anew
     void showSeriesButtons();         // save and delete only with series to act on
@@ -307,10 +312,19 @@ private:
     Ui::MainWindow *ui = nullptr;
     const KrvEndpoints m_endpoints;
 
+    // The status tab's panels, made before the form so that the names below
+    // refer to what they own; they find their widgets once the form is up.
+    InstrumentPanel *const m_instrumentPanel;
+    RemotePanel *const m_remotePanel;
+    // What the panels own, under the names the frame's code uses.
+    QString &m_ip_addr;                 // InstrumentPanel: the instrument's address
+    QString &m_fwVersion;               // InstrumentPanel: its version, as it said
+    char (&m_serialNumber)[16];         // InstrumentPanel: its serial number
+    bool &m_remote;                     // RemotePanel: remote mode is on
+    QString &put_filePath;              // RemotePanel: the remote folder
+
     // shell
     QFont m_font;
-    QPixmap pixmapOn;
-    QPixmap pixmapOff;
     QString dcTxt[3];
     float tz[krv::kZoneCount];
 
@@ -333,15 +347,12 @@ private:
     QPointer<LinkOperation> m_seriesDelete;
     QByteArray m_uploadText;                    // the configuration prepared for a frame-level send
     QHash<QPushButton *, TransferButton *> m_transferButtons;  // load, send, series load
-    QString m_ip_addr;
     bool m_ip_received = false;
     bool m_linkLost = false;    // the last question to the instrument went unanswered
     ipheader_t m_iphdr{};
     char m_payload[1025]{};
     QByteArray m_ipFileCfg;
     QByteArray m_ipFileSer;
-    QString m_fwVersion;
-    char m_serialNumber[16]{};
     int serieFileReceived = 0;
     int m_seriesBlocks = 0;           // blocks of the running series download
     int m_seriesSeen = 0;             // series begun in them
@@ -349,14 +360,11 @@ private:
     ProgressPacer *m_pacer = nullptr;
 
     // remote series receiver (PushServer holds the listener, the
-    // connections and the pushed-connection state)
+    // connections and the pushed-connection state; RemotePanel the rest)
     const int m_echoServerport;
     PushServer *m_push = nullptr;
-    QPointer<LinkOperation> m_remoteCommand;    // command 21 not yet answered
-    bool m_remote = false;
     int m_unseenPushed = 0;                     // pushed series shown while another tab was in use
     QString m_seriesTabTitle;
-    QString put_filePath;
 
     // configuration
     char m_user[8][16]{};
@@ -369,7 +377,6 @@ private:
 
     // series
     sSerieBlock m_series{};
-    bool m_pushStored = false;  // the last pushed document stored a series
     SeriesChartWindow *m_seriesCharts = nullptr;  // created on first use
 
     // firmware (FirmwareUpdate holds the socket, the timer and the stages;

@@ -1,6 +1,6 @@
-// The window's side of the device link: what each reply and transfer shows,
-// and the connection panel of the network tab. The exchanges themselves run
-// in DeviceLink.
+// The window's side of the device link: what each reply and transfer shows
+// (the connection panel, InstrumentPanel, shows the instrument's identity).
+// The exchanges themselves run in DeviceLink.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
@@ -20,8 +20,10 @@
 #include "address.h"
 #include "configcheck.h"
 #include "configtasks.h"
+#include "instrumentpanel.h"
 #include "preferences.h"
 #include "protocol.h"
+#include "remotepanel.h"
 #include "senddialogs.h"
 #include "transferbutton.h"
 
@@ -86,10 +88,8 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
                 const bool back = std::exchange(m_linkLost, false);
                 m_ip_received = true;
                 readTcpData();
-                // The instrument is back after it was gone: it may have
-                // restarted and forgotten where to push.
-                if (back && m_remote && m_push->isListening() && !m_remoteCommand)
-                    sendRemoteCommand();
+                if (back)
+                    m_remotePanel->instrumentBack();
             }
         } else if (r.failure != DeviceLink::Failure::Cancelled) {
             if (current) {
@@ -97,9 +97,8 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
                 if (r.failure != DeviceLink::Failure::BadAddress) {
                     // What the lamps and the serial number said is no longer known.
                     m_linkLost = true;
-                    ui->labelConnectOnOff->setPixmap(pixmapOff);
-                    ui->label_snbr->setText(QStringLiteral("?"));
-                    ui->labelRemoteOn->setPixmap(pixmapOff);
+                    m_instrumentPanel->showLost();
+                    m_remotePanel->showLost();
                 }
             }
             showLinkFailure(r.failure, op->host());
@@ -267,6 +266,15 @@ QString MainWindow::runningTransfer() const
     return QString();
 }
 
+QString MainWindow::instrumentAddress() const { return m_instrumentPanel->address(); }
+QString MainWindow::firmwareVersion() const { return m_instrumentPanel->firmwareVersion(); }
+QByteArray MainWindow::serialNumber() const { return m_instrumentPanel->serialNumber(); }
+
+bool MainWindow::instrumentUpdating() const
+{
+    return m_firmware && m_firmware->busy();
+}
+
 bool MainWindow::refuseWhileTransfer()
 {
     const QString running = runningTransfer();
@@ -278,38 +286,12 @@ bool MainWindow::refuseWhileTransfer()
 
 void MainWindow::readTcpData()
 {
+    // Upload acknowledgements are the transfer's own business; replies to
+    // 20 and 21 ask for nothing; a download's header is only logged.
     const krv::Reply &r = m_link->lastReply();
-    switch (r.cmd) {
-    case krv::CMD_LAMP:
-        KRV_DEBUG << "IP time" << r.value;
-        ui->labelConnectOnOff->setPixmap(r.value == 1 ? pixmapOn : pixmapOff);
-        break;
-    case krv::CMD_DOWNLOAD:
+    if (r.cmd == krv::CMD_DOWNLOAD)
         KRV_DEBUG << "IP file dev" << r.device << "flen" << r.lengthValue();
-        break;
-    case krv::CMD_VERSION: {
-        const long v = r.lengthValue();
-        KRV_DEBUG << "IP version" << Qt::hex << v << Qt::dec;
-        m_fwVersion = krv::versionText(v);
-        ui->labelVersionKRV->setText(tr("Version: ") + m_fwVersion);
-        break;
-    }
-    case krv::CMD_SERIAL: {
-        KRV_DEBUG << "IP Snr" << r.payload;
-        const QByteArray serial = krv::serialFromPayload(r.payload);
-        std::memset(m_serialNumber, 0, sizeof m_serialNumber);
-        std::memcpy(m_serialNumber, serial.constData(), size_t(serial.size()));
-        ui->labelConnectOnOff->setPixmap(pixmapOn);
-        if (!m_startupPending)
-            ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
-        statusBar()->showMessage(tr("IP ") + m_ip_addr + tr(" Verbindung hergestellt."));
-        break;
-    }
-    default:
-        // Upload acknowledgements are the transfer's own business; other
-        // replies (to 20 and 21) ask for nothing.
-        break;
-    }
+    m_instrumentPanel->showReply(r, m_startupPending);
 }
 
 void MainWindow::showLinkFailure(DeviceLink::Failure reason, const QString &host)
@@ -397,45 +379,12 @@ void MainWindow::showUploadSent()
     ui->plainTextConfig->setPlainText(tr("Konfiguration zu KRV gesendet."));
 }
 
-// ---- connection panel and network buttons ----------------------------------
+// ---- InstrumentPanel --------------------------------------------------------
 
-void MainWindow::on_plainTextIp_textChanged()
-{
-    const QString before = m_ip_addr;
-    m_ip_addr = ui->plainTextIp->toPlainText();
-    if (m_ip_addr != before) {
-        // The lamp and serial number were of the address before.
-        ui->labelConnectOnOff->setPixmap(pixmapOff);
-        ui->label_snbr->setText(QStringLiteral("?"));
-    }
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
-    if (m_ip_addr.contains(lineBreaks)) {
-        // Enter confirms the address: take it without the break and test it.
-        // Requests still running keep the address they started with.
-        m_ip_addr.remove(lineBreaks);
-        m_ip_addr = m_ip_addr.trimmed();
-        ui->plainTextIp->setPlainText(m_ip_addr);
-        ui->labelConnectOnOff->setPixmap(pixmapOff);
-        if (!krv::isValidInstrumentAddress(m_ip_addr)) {
-            statusBar()->showMessage(tr("Ungültige Adresse: %1").arg(m_ip_addr));
-            return;
-        }
-        // What the previous instrument said is no longer true of this one.
-        m_ip_received = false;
-        m_fwVersion.clear();
-        std::memset(m_serialNumber, 0, sizeof m_serialNumber);
-        ui->labelVersionKRV->clear();
-        ui->label_snbr->setText(QStringLiteral("?"));
-        LinkOperation *serial = sendQuery(krv::CMD_SERIAL);
-        connect(serial, &LinkOperation::finished, this, [this]() { sendQuery(krv::CMD_VERSION); });
-    }
-    KRV_DEBUG << "IP changed to" << m_ip_addr;
-}
+void MainWindow::on_plainTextIp_textChanged() { m_instrumentPanel->addressEdited(); }
+void MainWindow::on_pushButtonConnect_clicked() { m_instrumentPanel->connectPressed(); }
 
-void MainWindow::on_pushButtonConnect_clicked()
-{
-    sendQuery(krv::CMD_SERIAL);
-}
+// ---- network buttons ---------------------------------------------------------
 
 void MainWindow::refuseWhileBusy(const QString &what)
 {

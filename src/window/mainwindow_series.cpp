@@ -381,8 +381,12 @@ bool MainWindow::showSeriesRead(const krv::SeriesReadResult &r, eFileSource src,
 
 bool MainWindow::parseOneSerie(const char *text)
 {
-    const krv::SeriesReadResult r = krv::readOneSerieDocument(text, m_series);
-    m_pushStored = r.stored > 0;
+    return showOneSerie(krv::parseOneSerieDocument(text));
+}
+
+bool MainWindow::showOneSerie(const krv::OneSerieDocument &doc)
+{
+    const krv::SeriesReadResult r = krv::storeOneSerie(doc, m_series);
     if (r.status == krv::SeriesDocStatus::TooLarge)
         statusBar()->showMessage(tr("Serien nicht geladen: das Dokument ist zu groß."));
     if (r.status != krv::SeriesDocStatus::Accepted)
@@ -430,29 +434,5 @@ bool MainWindow::seriesCreateCsv(const QString &path)
     qDebug().noquote() << "csv: written" << path;
     ui->plainTextSerieFile->setPlainText(path);
     statusBar()->showMessage(tr("Save File %1 written").arg(QDir::toNativeSeparators(path)));
-    return true;
-}
-
-bool MainWindow::serieWriteTxtFile()
-{
-    // Only a series that the last push stored: writing the previous one again
-    // would pass it off as a new measurement.
-    if (m_series.nbSeries == 0 || !m_pushStored) {
-        qDebug() << "TXT: no new series";
-        return false;
-    }
-    m_pushStored = false;
-    if (put_filePath.isEmpty()) {
-        // Without a remote directory the name would land in the file system's root.
-        qDebug() << "TXT: no directory";
-        statusBar()->showMessage(tr("Kein Remote Verzeichnis gewählt: Serie nicht gespeichert!"));
-        return false;
-    }
-    const int r = std::min<int>(m_series.nbSeries, kMaxSeries) - 1;
-    QString path;
-    if (PushServer::writeSerieTxt(put_filePath, m_series.serie[r], seriesExportInfo(), &path).isEmpty()) {
-        statusBar()->showMessage(tr("Datei %1 konnte nicht geschrieben werden!").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
     return true;
 }

@@ -4,6 +4,8 @@
 #include "ui_mainwindow.h"
 
 #include "connectbyname.h"
+#include "instrumentpanel.h"
+#include "remotepanel.h"
 #include "pagestyles.h"
 #include "recentfilemenu.h"
 #include "preferences.h"
@@ -80,6 +82,13 @@ void applyWindowIdentity(QMainWindow &window)
 MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     : QMainWindow(parent)
     , m_endpoints(endpoints)
+    , m_instrumentPanel(new InstrumentPanel(this, this))
+    , m_remotePanel(new RemotePanel(this, this))
+    , m_ip_addr(m_instrumentPanel->m_ip_addr)
+    , m_fwVersion(m_instrumentPanel->m_fwVersion)
+    , m_serialNumber(m_instrumentPanel->m_serialNumber)
+    , m_remote(m_remotePanel->m_remote)
+    , put_filePath(m_remotePanel->put_filePath)
     , m_PORT(endpoints.devicePort)
     , m_echoServerport(endpoints.pushPort)
     , m_TFTP_PORT(endpoints.tftpPort)
@@ -91,8 +100,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     dcTxt[0] = QStringLiteral("MD");
     dcTxt[1] = QStringLiteral("CD");
     dcTxt[2] = QStringLiteral("unbestimmt");
-    pixmapOn = QPixmap(QStringLiteral(":/images/kugelbirne_on.png"));
-    pixmapOff = QPixmap(QStringLiteral(":/images/kugelbirne_off.png"));
 
     // 15. application font, ahead of the widget tree: widgets under a style
     // sheet keep the font they were first polished with. "Segoe UI" is a
@@ -196,20 +203,21 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     setupIndicators();
     showSeriesButtons();
 
-    // 11. network-tab log
-    ui->textEdit->clear();
-    ui->textEdit->append(tr("Remote Verbindung"));
-
-    // 12. device link and remote receiver
+    // 11. + 12. device link, the connection panel and the remote receiver
     setupDeviceLink();
-    m_ip_addr = ui->plainTextIp->toPlainText();
+    m_instrumentPanel->attach(ui->tab_network);
+    connect(m_instrumentPanel, &InstrumentPanel::serialWanted, this, [this]() { sendQuery(krv::CMD_SERIAL); });
+    connect(m_instrumentPanel, &InstrumentPanel::addressConfirmed, this, [this]() {
+        m_ip_received = false;
+        LinkOperation *serial = sendQuery(krv::CMD_SERIAL);
+        connect(serial, &LinkOperation::finished, this, [this]() { sendQuery(krv::CMD_VERSION); });
+    });
     m_ip_received = false;
     m_ipFileCfg.clear();
     m_ipFileSer.clear();
     ui->checkBoxUpdateLoaded->setChecked(false);
     ui->label_status->setText(QStringLiteral(" "));
     ui->progressBarNet->setMinimum(0);
-    ui->labelRemoteOn->setPixmap(pixmapOff);
     setupPushServer();
 
     // 13. + 14. firmware update: its socket and its one-second timer. It
@@ -225,10 +233,8 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     m_firmwarePanel = new FirmwarePanel(ui->tab_network, this, m_firmware, this);
     connect(m_firmwarePanel, &FirmwarePanel::imageChosen, this,
             [this](const QString &path) { openFileOn(ui->tab_network, path); });
-    connect(m_firmwarePanel, &FirmwarePanel::firmwareVersionReported, this, [this](const QString &version) {
-        m_fwVersion = version;
-        ui->labelVersionKRV->setText(tr("Version: ") + m_fwVersion);
-    });
+    connect(m_firmwarePanel, &FirmwarePanel::firmwareVersionReported, m_instrumentPanel,
+            &InstrumentPanel::showVersion);
     connect(m_firmwarePanel, &FirmwarePanel::updateStarting, this, [this]() {
         if (m_remote) {
             m_remote = false;
@@ -237,12 +243,9 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
         stopRemote();
     });
     m_firmwarePanel->showUpdateButton();
-    // Tab leaves the address field: a tab character is no part of an address.
-    ui->plainTextIp->setTabChangesFocus(true);
 
     // 16. + 17. preferences
     readSettings();
-    ui->label_path->setText(put_filePath);
 
     watchConfigEdits();
 
@@ -251,8 +254,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
     // 19. + 20. ask the instrument who it is, once the window is up: an
     // instrument that is off must not keep the window from appearing.
-    qstrncpy(m_serialNumber, "?", sizeof m_serialNumber);
-    ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
+    m_instrumentPanel->startupBegins();
     m_startupPending = true;
     QTimer::singleShot(0, this, &MainWindow::startupQueries);
 
@@ -367,8 +369,7 @@ void MainWindow::queryVersionThenSerial(std::function<void()> then)
 void MainWindow::startupQueries()
 {
     queryVersionThenSerial([this]() {
-        // The only place that shows the serial number: the one read at start.
-        ui->label_snbr->setText(QString::fromUtf8(m_serialNumber));
+        m_instrumentPanel->showStartupSerial();
         m_startupPending = false;
         emit startupQueriesFinished();
     });
@@ -432,10 +433,9 @@ void MainWindow::readSettings()
     header.version = quint16(prefs.fwVersion);
     header.dummy = quint8(prefs.dummy);
     m_firmwarePanel->setHeader(header);
-    m_ip_addr = prefs.ipAddr;
-    put_filePath = prefs.csvPath;
-    qDebug() << "Read settings fw_version" << QString::number(header.version, 16) << "IP" << m_ip_addr;
-    ui->plainTextIp->setPlainText(m_ip_addr);
+    m_remotePanel->setFolder(prefs.csvPath);
+    qDebug() << "Read settings fw_version" << QString::number(header.version, 16) << "IP" << prefs.ipAddr;
+    m_instrumentPanel->setAddress(prefs.ipAddr);
 }
 
 void MainWindow::saveSettings()
@@ -445,9 +445,9 @@ void MainWindow::saveSettings()
     prefs.workingDir = m_currentDir.absolutePath();
     prefs.windowState = saveState(0);
     prefs.fwVersion = m_firmwarePanel->header().version;
-    prefs.ipAddr = m_ip_addr;
+    prefs.ipAddr = m_instrumentPanel->address();
     prefs.dummy = m_firmwarePanel->header().dummy;
-    prefs.csvPath = put_filePath;
+    prefs.csvPath = m_remotePanel->folder();
     krv::writePreferencesHead(settings, prefs);
     m_recentFiles->saveSettings(settings, settingsFiles);
     krv::writePreferencesTail(settings, prefs);
@@ -479,7 +479,7 @@ void MainWindow::onActionBackupsTriggered()
     // The backups a send kept of the instrument that answered last; the
     // chosen one opens on the configuration tab like any file.
     // "?" stands in until the instrument has told its number.
-    const QByteArray serial = krv::fieldBytes(m_serialNumber);
+    const QByteArray serial = serialNumber();
     if (serial.isEmpty() || serial == "?") {
         statusBar()->showMessage(tr("Sicherungen: die Seriennummer von vask KRV ist noch nicht bekannt."));
         return;

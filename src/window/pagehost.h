@@ -41,6 +41,9 @@ public:
     virtual QString instrumentAddress() const = 0;
     virtual QString firmwareVersion() const = 0;
     virtual QByteArray serialNumber() const = 0;
+    // The instrument is being written or restarts after an update: it
+    // cannot push meanwhile.
+    virtual bool instrumentUpdating() const = 0;
 
     virtual ShownUnits shownUnits() const = 0;
 };

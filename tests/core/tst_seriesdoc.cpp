@@ -108,6 +108,9 @@ private slots:
     void pushedIntoFullBlockDropsOldest();
     void pushedRejectedChangesNothing_data();
     void pushedRejectedChangesNothing();
+    void pushedReadOnceStoresAsReadDirectly_data();
+    void pushedReadOnceStoresAsReadDirectly();
+    void pushedReadOnceIntoFullBlock();
 };
 
 void TestSeriesDoc::replace2float_data()
@@ -552,6 +555,64 @@ void TestSeriesDoc::pushedRejectedChangesNothing()
     QVERIFY(!r.units.hasE);
     QCOMPARE(r.lastRecord, -1);
     QVERIFY(blockBytes(*block) == before);
+}
+
+void TestSeriesDoc::pushedReadOnceStoresAsReadDirectly_data()
+{
+    QTest::addColumn<int>("before");   // series in the block already
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("appended, units") << 3 << doc(R"({"name":"P1","nbprobes":5})", "KRV2023", R"("unitE":2,)");
+    QTest::newRow("into an empty block") << 0 << doc(R"({"name":"P1","probex":[{"ekina":"9"}]})");
+    QTest::newRow("two elements, one record") << 2 << doc(R"({"name":"first","note":"n1"},{"name":"second"})");
+    QTest::newRow("no elements") << 2 << doc(QByteArray());
+    QTest::newRow("other tag") << 2 << doc(R"({"name":"P"})", "KRV2022");
+    QTest::newRow("not json") << 2 << QByteArray("{\"series\":");
+}
+
+void TestSeriesDoc::pushedReadOnceStoresAsReadDirectly()
+{
+    // The push server reads a pushed document once; what the window then
+    // stores of it is what reading it into the window's block would store.
+    QFETCH(int, before);
+    QFETCH(QByteArray, text);
+    auto direct = newBlock();
+    auto viaDoc = newBlock();
+    if (before > 0) {
+        krv::readSeriesDocument(doc(namedSeries(before)).constData(), *direct);
+        krv::readSeriesDocument(doc(namedSeries(before)).constData(), *viaDoc);
+    }
+    const auto expected = krv::readOneSerieDocument(text.constData(), *direct);
+    const krv::OneSerieDocument parsed = krv::parseOneSerieDocument(text.constData());
+    const auto r = krv::storeOneSerie(parsed, *viaDoc);
+    QVERIFY(blockBytes(*viaDoc) == blockBytes(*direct));
+    QCOMPARE(int(r.status), int(expected.status));
+    QCOMPARE(r.stored, expected.stored);
+    QCOMPARE(r.lastRecord, expected.lastRecord);
+    QCOMPARE(r.droppedOldest, expected.droppedOldest);
+    QCOMPARE(r.units.hasE, expected.units.hasE);
+    QCOMPARE(r.units.unitE, expected.units.unitE);
+    // The series a TXT file is written of: the document's own last record.
+    QCOMPARE(parsed.lastSerie() != nullptr, expected.stored > 0);
+    if (parsed.lastSerie())
+        QCOMPARE(krv::fieldBytes(parsed.lastSerie()->serName), krv::fieldBytes(direct->serie[expected.lastRecord].serName));
+}
+
+void TestSeriesDoc::pushedReadOnceIntoFullBlock()
+{
+    auto block = newBlock();
+    krv::readSeriesDocument(doc(namedSeries(100, R"(,"note":"alt")")).constData(), *block);
+    const krv::OneSerieDocument parsed = krv::parseOneSerieDocument(doc(R"({"name":"new","probex":[{"ekina":"9"}]})").constData());
+    const auto r = krv::storeOneSerie(parsed, *block);
+    QVERIFY(r.droppedOldest);
+    QCOMPARE(r.droppedName, QByteArray("S1"));
+    QCOMPARE(r.lastRecord, 99);
+    QCOMPARE(block->nbSeries, uint16_t(100));
+    QCOMPARE(krv::fieldBytes(block->serie[0].serName), QByteArray("S2"));
+    QCOMPARE(krv::fieldBytes(block->serie[98].serName), QByteArray("S100"));
+    // The pushed series as it came, nothing of the record that moved down.
+    QCOMPARE(krv::fieldBytes(block->serie[99].serName), QByteArray("new"));
+    QCOMPARE(krv::fieldBytes(block->serie[99].note), QByteArray());
+    QCOMPARE(block->serie[99].probe[0].ekina, 9.0f);
 }
 
 QTEST_GUILESS_MAIN(TestSeriesDoc)

@@ -21,6 +21,7 @@
 #include "configdoc.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
+#include "remotepanel.h"
 
 class KrvTestProbe
 {
@@ -32,7 +33,7 @@ public:
     static int unitp(MainWindow &w) { return w.m_unitp; }
     static int unite(MainWindow &w) { return w.m_unite; }
     static int unitt(MainWindow &w) { return w.m_unitt; }
-    static QString putFilePath(MainWindow &w) { return w.put_filePath; }
+    static QString putFilePath(MainWindow &w) { return w.m_remotePanel->put_filePath; }
     // The whole configuration model as bytes, to see that nothing moved.
     static QByteArray model(MainWindow &w)
     {

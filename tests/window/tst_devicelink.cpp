@@ -19,10 +19,12 @@
 #include <cstring>
 #include <memory>
 
+#include "instrumentpanel.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "mainwindow.h"
 #include "protocol.h"
+#include "ui_mainwindow.h"
 
 // The frames of a configuration upload (command 15) among the requests;
 // the configuration read back for the upload's check follows them.
@@ -47,13 +49,15 @@ public:
     static bool answered(const MainWindow &w) { return w.m_ip_received; }
     static int seriesProgress(const MainWindow &w) { return w.serieFileReceived; }
     static bool waiting(const MainWindow &w) { return w.m_link->waiting() > 0; }
-    static QString fwVersion(const MainWindow &w) { return w.m_fwVersion; }
-    static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_serialNumber); }
-    static QString address(const MainWindow &w) { return w.m_ip_addr; }
+    static QString fwVersion(const MainWindow &w) { return w.m_instrumentPanel->m_fwVersion; }
+    static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_instrumentPanel->m_serialNumber); }
+    static QString address(const MainWindow &w) { return w.m_instrumentPanel->m_ip_addr; }
     static QByteArray configBuffer(const MainWindow &w) { return w.m_ipFileCfg; }
     static QByteArray seriesBuffer(const MainWindow &w) { return w.m_ipFileSer; }
-    static QImage lampOn(const MainWindow &w) { return w.pixmapOn.toImage(); }
-    static QImage lampOff(const MainWindow &w) { return w.pixmapOff.toImage(); }
+    static QImage lampOn(const MainWindow &w) { return w.m_instrumentPanel->pixmapOn.toImage(); }
+    static QImage lampOff(const MainWindow &w) { return w.m_instrumentPanel->pixmapOff.toImage(); }
+    static QImage lampOn(const InstrumentPanel &p) { return p.pixmapOn.toImage(); }
+    static QImage lampOff(const InstrumentPanel &p) { return p.pixmapOff.toImage(); }
     static bool uploadTextHeld(const MainWindow &w) { return w.m_link->uploadPrepared(); }
     // The send button's work from the point where the document text exists,
     // for texts shorter than any configuration the tab can produce.
@@ -160,6 +164,24 @@ QByteArray letters(int n)
         d.append(char('a' + i % 26));
     return d;
 }
+
+// The frame of a panel tested alone: it keeps what the panel says.
+class StatusOnlyHost : public PageHost
+{
+public:
+    void showStatus(const QString &text) override { status = text; }
+    QString statusText() const override { return status; }
+    QString runningTransfer() const override { return {}; }
+    bool refuseWhileTransfer() override { return false; }
+    void refuseWhileBusy(const QString &) override {}
+    DeviceLink *link() const override { return nullptr; }
+    QString instrumentAddress() const override { return {}; }
+    QString firmwareVersion() const override { return {}; }
+    QByteArray serialNumber() const override { return {}; }
+    bool instrumentUpdating() const override { return false; }
+    ShownUnits shownUnits() const override { return {}; }
+    QString status;
+};
 
 } // namespace
 
@@ -296,6 +318,54 @@ private slots:
         QVERIFY(offWhenAsked);
         QCOMPARE(rig.lamp(), KrvTestProbe::lampOn(*rig.w));
         QCOMPARE(rig.statusText(), successText("127.0.0.1"));
+    }
+
+    void instrumentPanelOnTheBareForm()
+    {
+        // The connection panel alone on the form: what it shows of each
+        // reply, and what Enter in the address field asks of the frame.
+        QMainWindow bare;
+        Ui::MainWindow form;
+        form.setupUi(&bare);
+        StatusOnlyHost host;
+        InstrumentPanel panel(&host);
+        panel.attach(form.tab_network);
+        panel.setAddress(QStringLiteral("10.1.2.3"));
+        QCOMPARE(form.plainTextIp->toPlainText(), QStringLiteral("10.1.2.3"));
+        const QImage on = KrvTestProbe::lampOn(panel), off = KrvTestProbe::lampOff(panel);
+        QVERIFY(on != off);
+
+        // During the start-up questions the serial number waits for their end.
+        panel.startupBegins();
+        panel.showReply(krv::decodeReply(QByteArray("\x12\x01\x00" "008473", 9)), true);
+        panel.showReply(krv::decodeReply(QByteArray("\x16\x01\x00" "000009" "KRV-00042", 18)), true);
+        QCOMPARE(form.labelVersionKRV->text(), QStringLiteral("Version: 2.1.25"));
+        QCOMPARE(form.label_snbr->text(), QStringLiteral("?"));
+        QCOMPARE(form.labelConnectOnOff->pixmap().toImage(), on);
+        QCOMPARE(host.status, successText("10.1.2.3"));
+        panel.showStartupSerial();
+        QCOMPARE(form.label_snbr->text(), QStringLiteral("KRV-00042"));
+        QCOMPARE(panel.serialNumber(), QByteArray("KRV-00042"));
+        QCOMPARE(panel.firmwareVersion(), QStringLiteral("2.1.25"));
+        panel.showReply(krv::decodeReply(QByteArray("\x0b\x01\x00" "000000", 9)), false);
+        QCOMPARE(form.labelConnectOnOff->pixmap().toImage(), off);
+
+        // Enter with an address that is none asks nothing; a valid one
+        // forgets the last instrument and asks the new one.
+        QSignalSpy confirmed(&panel, &InstrumentPanel::addressConfirmed);
+        // (The frame forwards the field's signal; here it is called by hand.)
+        form.plainTextIp->setPlainText(QStringLiteral("10.1.2.300\n"));
+        panel.addressEdited();
+        QCOMPARE(host.status, QStringLiteral("Ungültige Adresse: 10.1.2.300"));
+        QCOMPARE(confirmed.size(), 0);
+        form.plainTextIp->setPlainText(QStringLiteral(" 10.1.2.4\r\n"));
+        panel.addressEdited();
+        QCOMPARE(confirmed.size(), 1);
+        QCOMPARE(panel.address(), QStringLiteral("10.1.2.4"));
+        QCOMPARE(form.plainTextIp->toPlainText(), QStringLiteral("10.1.2.4"));
+        QCOMPARE(form.label_snbr->text(), QStringLiteral("?"));
+        QVERIFY(form.labelVersionKRV->text().isEmpty());
+        QVERIFY(panel.serialNumber().isEmpty() && panel.firmwareVersion().isEmpty());
     }
 
     void replies_data()

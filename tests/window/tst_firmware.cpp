@@ -215,6 +215,7 @@ struct FakeHost : PageHost {
     QString firmwareVersion() const override { return QStringLiteral("2.00"); }
     QByteArray serialNumber() const override { return QByteArrayLiteral("4711"); }
     ShownUnits shownUnits() const override { return {}; }
+    bool instrumentUpdating() const override { return false; }
 };
 
 } // namespace

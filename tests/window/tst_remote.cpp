@@ -27,6 +27,8 @@
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "mainwindow.h"
+#include "remotepanel.h"
+#include "ui_mainwindow.h"
 #include "protocol.h"
 #include "firmware.h"
 #include "pushreceiver.h"
@@ -36,17 +38,19 @@
 class KrvTestProbe
 {
 public:
-    static QImage lampOn(const MainWindow &w) { return w.pixmapOn.toImage(); }
-    static QImage lampOff(const MainWindow &w) { return w.pixmapOff.toImage(); }
+    static QImage lampOn(const MainWindow &w) { return w.m_remotePanel->pixmapOn.toImage(); }
+    static QImage lampOff(const MainWindow &w) { return w.m_remotePanel->pixmapOff.toImage(); }
     static bool listening(const MainWindow &w) { return w.m_push->isListening(); }
     static int state(const MainWindow &w) { return w.m_push->state(); }
-    static bool remote(const MainWindow &w) { return w.m_remote; }
+    static bool remote(const MainWindow &w) { return w.m_remotePanel->m_remote; }
     static int connections(const MainWindow &w) { return w.m_push->connectionCount(); }
     static qsizetype fileCapacity(const MainWindow &w) { return w.m_push->fileCapacity(); }
-    static QString remoteDir(const MainWindow &w) { return w.put_filePath; }
-    static void setRemoteDir(MainWindow &w, const QString &dir) { w.put_filePath = dir; }
+    static QString remoteDir(const MainWindow &w) { return w.m_remotePanel->put_filePath; }
+    static void setRemoteDir(MainWindow &w, const QString &dir) { w.m_remotePanel->put_filePath = dir; }
     static void stopRemote(MainWindow &w) { w.stopRemote(); }
     static void setIdleBoundMs(MainWindow &w, int ms) { w.m_push->setIdleBoundMs(ms); }
+    static QImage panelLampOn(const RemotePanel &p) { return p.pixmapOn.toImage(); }
+    static QImage panelLampOff(const RemotePanel &p) { return p.pixmapOff.toImage(); }
 };
 
 namespace {
@@ -166,6 +170,38 @@ QByteArray expectedTxt(const QByteArray &doc, const QByteArray &written, QString
     return krv::serieTxt(rec, info, when);
 }
 
+// What the remote panel may ask of the frame, answered by a test.
+class FakeHost : public PageHost
+{
+public:
+    explicit FakeHost(quint16 devicePort)
+    {
+        DeviceLinkSettings s;
+        s.port = devicePort;
+        s.connectTimeoutMs = kBoundMs;
+        s.replyTimeoutMs = kBoundMs;
+        m_link = new DeviceLink(s);
+    }
+    ~FakeHost() override { delete m_link; }
+    void showStatus(const QString &text) override { status = text; }
+    QString statusText() const override { return status; }
+    QString runningTransfer() const override { return {}; }
+    bool refuseWhileTransfer() override { return false; }
+    void refuseWhileBusy(const QString &what) override { status = krv::stillRunningText(what); }
+    DeviceLink *link() const override { return m_link; }
+    QString instrumentAddress() const override { return QStringLiteral("127.0.0.1"); }
+    QString firmwareVersion() const override { return QStringLiteral("2.1.25"); }
+    QByteArray serialNumber() const override { return "KRV-SIM-0001"; }
+    bool instrumentUpdating() const override { return updating; }
+    ShownUnits shownUnits() const override { return {}; }
+
+    QString status;
+    bool updating = false;
+
+private:
+    DeviceLink *m_link;
+};
+
 } // namespace
 
 class TestRemote : public QObject
@@ -198,6 +234,9 @@ private slots:
     void pushDuringFileChooser_data();
     void pushDuringFileChooser();
     void lampsFollowTheInstrument();
+    void pushedNameInFileName_data();
+    void pushedNameInFileName();
+    void panelOnTheBareForm();
 };
 
 void TestRemote::switchOnTellsTheInstrument()
@@ -848,6 +887,97 @@ void TestRemote::lampsFollowTheInstrument()
     QTest::keyClick(ip, Qt::Key_5);
     QCOMPARE(connection->pixmap().toImage(), KrvTestProbe::lampOff(*rig.w));
     QCOMPARE(serial->text(), QStringLiteral("?"));
+}
+
+void TestRemote::pushedNameInFileName_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("time and dot") << QByteArray("12:30.A") << "12_30_A";
+    QTest::newRow("path") << QByteArray("../../x/y") << "______x_y";
+    QTest::newRow("quotes and slash") << QByteArray("Lot 12:30.A/7 \"B\"") << "Lot 12_30_A_7 _B_";
+}
+
+void TestRemote::pushedNameInFileName()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, fileName);
+    Rig rig;
+    QVERIFY(rig.switchOn());
+    QVERIFY(rig.pushAndWait(KrvPushClient::sampleOneSerie(0, name)));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.get<QLabel>("label_SerName")->text(), QString::fromUtf8(name), kBoundMs);
+
+    // Only the file name is made safe, and it lands in the remote folder and
+    // nowhere else; the file keeps the series' own name.
+    const QStringList files = txtFiles(rig.settings.exportDir());
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().endsWith("-" + fileName + ".txt"), qPrintable(files.first()));
+    QVERIFY(readAll(files.first()).contains("\r\nJob name=" + name + "\r\n"));
+    QDirIterator it(rig.settings.path(), {QStringLiteral("vaskKRV_Series_*")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList everywhere;
+    while (it.hasNext())
+        everywhere << it.next();
+    QCOMPARE(everywhere, files);
+}
+
+void TestRemote::panelOnTheBareForm()
+{
+    // The panel alone on the form, its frame a fake: switched on, it tells
+    // the instrument, lights its lamp, and hands each pushed series on read
+    // once, after the file is written.
+    krvtest::IsolatedSettings settings;
+    KrvSimulator sim;
+    QVERIFY(sim.start());
+    KrvPushClient instrument;
+    const quint16 pushPort = krvtest::freePortOnAllAddresses();
+    instrument.setPushPort(pushPort);
+    instrument.attach(&sim);
+    QMainWindow bare;
+    Ui::MainWindow form;
+    form.setupUi(&bare);
+    FakeHost host(sim.devicePort());
+    PushServer push;
+    RemotePanel panel(&host);
+    panel.attach(form.tab_network, &push, pushPort);
+    connect(&panel, &RemotePanel::commandWanted, &panel, &RemotePanel::sendCommand);
+    QSignalSpy pushed(&panel, &RemotePanel::seriesPushed);
+
+    // Not while the instrument is being updated, nor without a folder.
+    host.updating = true;
+    panel.switchPressed();
+    QVERIFY(host.status.startsWith(QStringLiteral("Das Firmware-Update")));
+    QVERIFY(!push.isListening());
+    host.updating = false;
+    panel.setFolder(QString());
+    panel.switchPressed();
+    QVERIFY(!panel.isOn());
+    QVERIFY(!push.isListening());
+    QVERIFY(!host.status.isEmpty());
+    QCOMPARE(form.textEdit->toPlainText().split(QLatin1Char('\n')).last(), host.status);
+
+    panel.setFolder(settings.exportDir());
+    QCOMPARE(form.label_path->text(), settings.exportDir());
+    QSignalSpy ready(&instrument, &KrvPushClient::ready);
+    panel.switchPressed();
+    QVERIFY(instrument.isReady() || ready.wait(kBoundMs));
+    QTRY_COMPARE_WITH_TIMEOUT(form.labelRemoteOn->pixmap().toImage(), KrvTestProbe::panelLampOn(panel), kBoundMs);
+    QCOMPARE(form.label_pcip->text(), QStringLiteral("127.0.0.1"));
+
+    QSignalSpy done(&instrument, &KrvPushClient::seriesPushed);
+    instrument.pushSeries(KrvPushClient::sampleOneSerie(4, "Allein"));
+    QVERIFY(done.wait(kBoundMs));
+    QTRY_COMPARE_WITH_TIMEOUT(pushed.size(), 1, kBoundMs);
+    const auto doc = pushed.first().first().value<krv::OneSerieDocument>();
+    QVERIFY(doc.lastSerie());
+    QCOMPARE(krv::fieldBytes(doc.lastSerie()->serName), QByteArray("Allein"));
+    const QStringList files = txtFiles(settings.exportDir());
+    QCOMPARE(files.size(), 1);
+    QVERIFY(form.textEdit->toPlainText().endsWith(QStringLiteral(" gespeichert: ") + QFileInfo(files.first()).fileName()));
+
+    panel.stop();
+    QCOMPARE(form.labelRemoteOn->pixmap().toImage(), KrvTestProbe::panelLampOff(panel));
+    QVERIFY(!push.isListening());
+    QVERIFY(form.textEdit->toPlainText().endsWith(QStringLiteral("Fernzugang beendet")));
 }
 
 QTEST_MAIN(TestRemote)

@@ -19,19 +19,19 @@
 
 #include "krvsimulator.h"
 #include "krvtestenv.h"
+#include "remotepanel.h"
 
 class KrvTestProbe
 {
 public:
     static int unitE(MainWindow &w) { return w.m_unite; }
-    static QString exportDir(MainWindow &w) { return w.put_filePath; }
-    static void setExportDir(MainWindow &w, const QString &dir) { w.put_filePath = dir; }
+    static QString exportDir(MainWindow &w) { return w.m_remotePanel->put_filePath; }
+    static void setExportDir(MainWindow &w, const QString &dir) { w.m_remotePanel->put_filePath = dir; }
     static QByteArray block(MainWindow &w)
     {
         return QByteArray(reinterpret_cast<const char *>(&w.m_series), sizeof w.m_series);
     }
     static bool push(MainWindow &w, const QByteArray &doc) { return w.parseOneSerie(doc.constData()); }
-    static bool writeTxt(MainWindow &w) { return w.serieWriteTxtFile(); }
     static bool csv(MainWindow &w, const QString &path) { return w.seriesCreateCsv(path); }
 };
 
@@ -156,8 +156,8 @@ private slots:
     void cancelledDialogs();
 
     void pushedSeries();
-    void pushedSeriesTxtFile_data();
-    void pushedSeriesTxtFile();
+    void pushedSeriesKeepsItsName_data();
+    void pushedSeriesKeepsItsName();
     void pushIntoFullBlock();
 
     void deleteAsksFirst();
@@ -496,43 +496,34 @@ void TestSeriesTab::pushedSeries()
     QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("P2"));
     QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("vorher"));
 
-    // A pushed document of another version changes nothing and writes no file.
+    // A pushed document of another version changes nothing.
     const QByteArray before = KrvTestProbe::block(*w);
     QVERIFY(!KrvTestProbe::push(*w, document({seriesObject("P3", 0, probes(5, 10))}).replace("KRV2023", "KRV2030")));
     QVERIFY(KrvTestProbe::block(*w) == before);
     QCOMPARE(spin->value(), 5);
-    QVERIFY(!KrvTestProbe::writeTxt(*w));
-    QVERIFY(filesIn(settings.exportDir(), "*").isEmpty());
 }
 
-void TestSeriesTab::pushedSeriesTxtFile_data()
+void TestSeriesTab::pushedSeriesKeepsItsName_data()
 {
     QTest::addColumn<QByteArray>("name");       // as the document's JSON has it
-    QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("original");
     QTest::addColumn<QByteArray>("csvCell");
-    QTest::newRow("time and dot") << QByteArray("12:30.A") << "12_30_A" << "12:30.A" << QByteArray(";12:30,A;");
-    QTest::newRow("path") << QByteArray("../../x/y") << "______x_y" << "../../x/y" << QByteArray(";,,/,,/x/y;");
-    QTest::newRow("quotes and slash") << QByteArray("Lot 12:30.A/7 \\\"B\\\"") << "Lot 12_30_A_7 _B_"
+    QTest::newRow("time and dot") << QByteArray("12:30.A") << "12:30.A" << QByteArray(";12:30,A;");
+    QTest::newRow("path") << QByteArray("../../x/y") << "../../x/y" << QByteArray(";,,/,,/x/y;");
+    QTest::newRow("quotes and slash") << QByteArray("Lot 12:30.A/7 \\\"B\\\"")
                                       << "Lot 12:30.A/7 \"B\"" << QByteArray(";\"Lot 12:30,A/7 \"\"B\"\"\";");
 }
 
-void TestSeriesTab::pushedSeriesTxtFile()
+void TestSeriesTab::pushedSeriesKeepsItsName()
 {
     QFETCH(QByteArray, name);
-    QFETCH(QString, fileName);
     QFETCH(QString, original);
     QFETCH(QByteArray, csvCell);
     krvtest::IsolatedSettings settings;
     auto w = makeWindow();
     QVERIFY(KrvTestProbe::push(*w, document({seriesObject(name, 0, probes(5, 10))})));
-    QCOMPARE(labelText(*w, "label_SerName"), original);
-    QVERIFY(KrvTestProbe::writeTxt(*w));
-    const QStringList files = filesIn(settings.exportDir(), "vaskKRV_Series_*.txt");
-    QCOMPARE(files.size(), 1);
-    QVERIFY2(files.first().endsWith("-" + fileName + ".txt"), qPrintable(files.first()));
-    // Only the file name is made safe: the series keeps its name on screen
-    // and in the files written later.
+    // The series keeps its name on screen and in the files written later
+    // (the TXT file's name is made safe: tst_remote).
     QCOMPARE(labelText(*w, "label_SerName"), original);
     widget<QSpinBox>(*w, "spinBoxSerie")->setValue(1);
     QCOMPARE(labelText(*w, "label_SerName"), original);
@@ -542,29 +533,6 @@ void TestSeriesTab::pushedSeriesTxtFile()
     QVERIFY(csvFile.open(QIODevice::ReadOnly));
     const QByteArray csvBytes = csvFile.readAll();
     QVERIFY2(csvBytes.contains("1 MW;200;100" + csvCell), csvBytes.constData());
-    // Nothing outside the export directory.
-    QDirIterator it(settings.path(), QDir::Files, QDirIterator::Subdirectories);
-    int count = 0;
-    while (it.hasNext()) {
-        const QString f = it.next();
-        if (f.contains(QStringLiteral("vaskKRV_Series_"))) {
-            QCOMPARE(QFileInfo(f).absolutePath(), settings.exportDir());
-            ++count;
-        }
-    }
-    QCOMPARE(count, 1);
-    QFile txt(QDir(settings.exportDir()).filePath(files.first()));
-    QVERIFY(txt.open(QIODevice::ReadOnly));
-    QVERIFY(txt.readAll().contains("\r\nJob name=" + original.toUtf8() + "\r\n"));
-
-    // The file is written once per pushed series.
-    QVERIFY(!KrvTestProbe::writeTxt(*w));
-
-    KrvTestProbe::setExportDir(*w, folderWithoutRoom(settings.path()));
-    QVERIFY(KrvTestProbe::push(*w, document({seriesObject("nochmal", 0, probes(5, 10))})));
-    QVERIFY(!KrvTestProbe::writeTxt(*w));
-    QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("konnte nicht geschrieben werden")),
-             qPrintable(w->statusBar()->currentMessage()));
 }
 
 void TestSeriesTab::pushIntoFullBlock()
@@ -584,8 +552,6 @@ void TestSeriesTab::pushIntoFullBlock()
     QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("\"S1\"")), qPrintable(w->statusBar()->currentMessage()));
     spin->setValue(1);
     QCOMPARE(labelText(*w, "label_SerName"), QStringLiteral("S2"));
-    QVERIFY(KrvTestProbe::writeTxt(*w));
-    QCOMPARE(filesIn(settings.exportDir(), "vaskKRV_Series_*-Neu.txt").size(), 1);
 }
 
 // Answers the delete question with the button captioned answer, after
