@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "configpage.h"
 
 #include "connectbyname.h"
 #include "pagestyles.h"
@@ -88,11 +89,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 {
     // 1. tables, start values, help models, lamps
     ui = new Ui::MainWindow;
-    for (int i = 0; i < krv::kZoneCount; ++i)
-        tz[i] = krv::kZoneTable[i];
-    dcTxt[0] = QStringLiteral("MD");
-    dcTxt[1] = QStringLiteral("CD");
-    dcTxt[2] = QStringLiteral("unbestimmt");
     pixmapOn = QPixmap(QStringLiteral(":/images/kugelbirne_on.png"));
     pixmapOff = QPixmap(QStringLiteral(":/images/kugelbirne_off.png"));
 
@@ -117,6 +113,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 2. widget tree, then connect-by-name (the form's own call to it is
     // left out of the build: it compares every child with every slot)
     ui->setupUi(this);
+    setupConfigPage();   // before any handler of its tab can run
     connectSlotsByObjectName(this);
 
     // 3. page styles. A style sheet makes polishing a widget costly, and
@@ -166,10 +163,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     addLanguageMenu(ui->qtFileMenu, ui->actionQuit, statusBar());
     setupAccessKeys();
 
-    // 6. empty configuration model
-    std::memset(m_user, 0, sizeof m_user);
-    std::memset(m_glue, 0, sizeof m_glue);
-    std::memset(m_templ, 0, sizeof m_templ);
+    // 6. empty configuration model (the page starts with one)
     ui->checkBoxSettingsLoaded_2->setChecked(false);
     ui->checkBoxSettingsSaved->setChecked(false);
     ui->checkBoxSeriesSaved->setChecked(false);
@@ -182,7 +176,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     setupHelpViewer();
 
     // 9. units
-    m_pressure = 0;
     m_unite = 0;
     m_unitt = 0;
     m_unitp = 0;
@@ -204,7 +197,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     setupDeviceLink();
     m_ip_addr = ui->plainTextIp->toPlainText();
     m_ip_received = false;
-    m_ipFileCfg.clear();
     m_ipFileSer.clear();
     ui->checkBoxUpdateLoaded->setChecked(false);
     ui->label_status->setText(QStringLiteral(" "));
@@ -223,7 +215,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     readSettings();
     ui->label_path->setText(put_filePath);
 
-    watchConfigEdits();
+    m_configPage->watchConfigEdits();
 
     // 18. build stamp
     statusBar()->showMessage(tr("KRV_PC_Tool version ") + kBuildDate + QLatin1Char(' ') + kBuildTime);
@@ -295,8 +287,8 @@ void MainWindow::setupIndicators()
     // "geladen" and "gespeichert" tell what the tool did; a tick by hand
     // would tell something untrue. They stay check boxes, named for screen
     // readers, but take neither clicks nor the keyboard focus.
-    for (QCheckBox *box : {ui->checkBoxSettingsLoaded_2, ui->checkBoxSettingsSaved, ui->checkBoxSeriesLoaded_2,
-                           ui->checkBoxSeriesSaved, ui->checkBoxUpdateLoaded}) {
+    m_configPage->setupIndicators();
+    for (QCheckBox *box : {ui->checkBoxSeriesLoaded_2, ui->checkBoxSeriesSaved, ui->checkBoxUpdateLoaded}) {
         box->setFocusPolicy(Qt::NoFocus);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setAccessibleName(box->text());
@@ -371,7 +363,7 @@ void MainWindow::on_tabWidget_currentChanged(int index)
     case kTabNetwork:
         // The set shown on the tab starts afresh; an update that runs or
         // watches the restart keeps its own copy and its stage.
-        if (!m_firmware->busy() && !m_configSend) {
+        if (!m_firmware->busy() && !m_configPage->send()) {
             ui->progressBarNet->setValue(0);
             m_firmware->reset();
         }
@@ -497,7 +489,7 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
     const bool isJsn = m_fileName.contains("jsn") || m_fileName.contains("JSN");
     // A document that a running download is about to replace is not opened
     // meanwhile: the download would overwrite it without a word.
-    if (isJsn && ((page == ui->tab_conf && m_configDownload) || (page == ui->tab_serie && m_seriesDownload))) {
+    if (isJsn && ((page == ui->tab_conf && m_configPage->download()) || (page == ui->tab_serie && m_seriesDownload))) {
         refuseWhileBusy(page == ui->tab_conf ? tr("Das Laden der Konfiguration") : tr("Das Laden der Serien"));
         delete m_file;
         m_file = nullptr;
@@ -538,4 +530,10 @@ void MainWindow::showStatus(const QString &text)
 QString MainWindow::statusText() const
 {
     return statusBar()->currentMessage();
+}
+
+void MainWindow::setExportFolder(const QString &folder)
+{
+    put_filePath = folder;
+    ui->label_path->setText(put_filePath);
 }

@@ -25,10 +25,10 @@
 class KrvTestProbe
 {
 public:
-    static QByteArray user(MainWindow &w, int i) { return krv::fieldText(w.m_user[i], krv::kUserWidth); }
-    static QByteArray glue(MainWindow &w, int i) { return krv::fieldText(w.m_glue[i], krv::kGlueWidth); }
-    static const sTemplate &templ(MainWindow &w, int i) { return w.m_templ[i]; }
-    static int pressure(MainWindow &w) { return w.m_pressure; }
+    static QByteArray user(MainWindow &w, int i) { return krv::fieldText(w.m_configPage->m_user[i], krv::kUserWidth); }
+    static QByteArray glue(MainWindow &w, int i) { return krv::fieldText(w.m_configPage->m_glue[i], krv::kGlueWidth); }
+    static const sTemplate &templ(MainWindow &w, int i) { return w.m_configPage->m_templ[i]; }
+    static int pressure(MainWindow &w) { return w.m_configPage->m_pressure; }
     static int unitp(MainWindow &w) { return w.m_unitp; }
     static int unite(MainWindow &w) { return w.m_unite; }
     static int unitt(MainWindow &w) { return w.m_unitt; }
@@ -37,17 +37,18 @@ public:
     static QByteArray model(MainWindow &w)
     {
         QByteArray m;
-        m.append(reinterpret_cast<const char *>(w.m_user), sizeof w.m_user);
-        m.append(reinterpret_cast<const char *>(w.m_glue), sizeof w.m_glue);
-        m.append(reinterpret_cast<const char *>(w.m_templ), sizeof w.m_templ);
-        for (int v : {w.m_pressure, w.m_unitp, w.m_unite, w.m_unitt})
+        const ConfigPage &p = *w.m_configPage;
+        m.append(reinterpret_cast<const char *>(p.m_user), sizeof p.m_user);
+        m.append(reinterpret_cast<const char *>(p.m_glue), sizeof p.m_glue);
+        m.append(reinterpret_cast<const char *>(p.m_templ), sizeof p.m_templ);
+        for (int v : {p.m_pressure, w.m_unitp, w.m_unite, w.m_unitt})
             m.append(QByteArray::number(v) + ';');
         return m;
     }
     // The text the instrument would have sent, loaded as a download.
     static bool loadFromNet(MainWindow &w, const QByteArray &text)
     {
-        w.m_ipFileCfg = text;
+        w.m_configPage->m_ipFileCfg = text;
         return w.openJsonFile(SOURCE_NET);
     }
     static QByteArray document(MainWindow &w)

@@ -50,7 +50,7 @@ public:
     static QString fwVersion(const MainWindow &w) { return w.m_fwVersion; }
     static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_serialNumber); }
     static QString address(const MainWindow &w) { return w.m_ip_addr; }
-    static QByteArray configBuffer(const MainWindow &w) { return w.m_ipFileCfg; }
+    static QByteArray configBuffer(const MainWindow &w) { return w.m_configPage->m_ipFileCfg; }
     static QByteArray seriesBuffer(const MainWindow &w) { return w.m_ipFileSer; }
     static QImage lampOn(const MainWindow &w) { return w.pixmapOn.toImage(); }
     static QImage lampOff(const MainWindow &w) { return w.pixmapOff.toImage(); }
