@@ -34,6 +34,7 @@
 
 #include "configpage.h"
 #include "configtasks.h"
+#include "connectbyname.h"
 #include "devicelink.h"
 #include "firmware.h"
 #include "firmwaretask.h"
@@ -155,8 +156,32 @@ private slots:
     void on_plainTextIp_textChanged();
     void on_pushButtonConnect_clicked();
 
-    // ---- configuration tab: the open button is the frame's; the rest are
-    // ConfigPage's (its handlers below connect themselves) ----
+    // ---- configuration tab (ConfigPage): forwarders to the page, which
+    // connects its widgets to its own handlers; the open button is the frame's ----
+    KRV_PAGE_CONNECTS void on_pushButtonGetSettings_2_clicked();
+    KRV_PAGE_CONNECTS void on_pushButtonSetSettings_3_clicked();
+    KRV_PAGE_CONNECTS void on_pushButtonSetSettings_2_clicked();
+    KRV_PAGE_CONNECTS void on_comboBoxTemplate_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_plainTextTemplName_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextTemplSorte_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextTemplWc1_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextTemplWc2_textChanged();
+    KRV_PAGE_CONNECTS void on_comboBoxTemplGlue_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBoxTemplMb_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBoxTemplMd_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBoxTemplM4S_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_spinBoxTemplPressT_valueChanged(int arg1);
+    KRV_PAGE_CONNECTS void on_plainTextTemplPressD_textChanged();
+    KRV_PAGE_CONNECTS void on_spinBoxUser_valueChanged(int arg1);
+    KRV_PAGE_CONNECTS void on_plainTextUser_textChanged();
+    KRV_PAGE_CONNECTS void on_spinBoxGlue_valueChanged(int arg1);
+    KRV_PAGE_CONNECTS void on_plainTextGlue_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextPressDruck_textChanged();
+    KRV_PAGE_CONNECTS void on_comboBox_unitPress_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBox_unitEnergy_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBox_timeOffset_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_plainTextWc1_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextWc2_textChanged();
     void on_pushButtonGetSettings_3_clicked();
     // settings kept only in their widgets: logged
     void on_comboBox_sprache_currentIndexChanged(int index);
@@ -198,33 +223,6 @@ private slots:
 
 private:
     friend class KrvTestProbe;  // tests read the model through this
-
-    // ---- configuration tab (ConfigPage): forwarders to the page, which
-    // connects its widgets to its own handlers ----
-    void on_pushButtonGetSettings_2_clicked();
-    void on_pushButtonSetSettings_3_clicked();
-    void on_pushButtonSetSettings_2_clicked();
-    void on_comboBoxTemplate_currentIndexChanged(int index);
-    void on_plainTextTemplName_textChanged();
-    void on_plainTextTemplSorte_textChanged();
-    void on_plainTextTemplWc1_textChanged();
-    void on_plainTextTemplWc2_textChanged();
-    void on_comboBoxTemplGlue_currentIndexChanged(int index);
-    void on_comboBoxTemplMb_currentIndexChanged(int index);
-    void on_comboBoxTemplMd_currentIndexChanged(int index);
-    void on_comboBoxTemplM4S_currentIndexChanged(int index);
-    void on_spinBoxTemplPressT_valueChanged(int arg1);
-    void on_plainTextTemplPressD_textChanged();
-    void on_spinBoxUser_valueChanged(int arg1);
-    void on_plainTextUser_textChanged();
-    void on_spinBoxGlue_valueChanged(int arg1);
-    void on_plainTextGlue_textChanged();
-    void on_plainTextPressDruck_textChanged();
-    void on_comboBox_unitPress_currentIndexChanged(int index);
-    void on_comboBox_unitEnergy_currentIndexChanged(int index);
-    void on_comboBox_timeOffset_currentIndexChanged(int index);
-    void on_plainTextWc1_textChanged();
-    void on_plainTextWc2_textChanged();
 
     // ---- shell ----
     void readSettings();

@@ -503,6 +503,7 @@ private slots:
 
     void pageOnBareFormLoadsAndEdits();
     void pageAsksTheFrame();
+    void windowRunsEachHandlerOnce();
 };
 
 // Open the hand-checked document through the open button, then save it: the
@@ -1280,6 +1281,24 @@ void TestConfigTab::pageAsksTheFrame()
     QCOMPARE(load.count(), 1);
     QVERIFY(!b.form.checkBoxSettingsSaved->isChecked());
     QVERIFY(b.page->downloadedDocument().isEmpty());
+}
+
+// In the window the page's handlers run once per signal: the frame's slots
+// of the same names forward to them but are not connected as well.
+void TestConfigTab::windowRunsEachHandlerOnce()
+{
+    ConfigTab t;
+    auto *page = t.w.findChild<ConfigPage *>();
+    QVERIFY(page);
+    QSignalSpy redraw(page, &ConfigPage::unitsChanged);
+    QSignalSpy line(page, &ConfigPage::transferStatus);
+    t.get<QComboBox>("comboBox_unitEnergy")->setCurrentIndex(1);
+    QCOMPARE(redraw.count(), 1);
+    QCOMPARE(KrvTestProbe::unite(t.w), 1);
+    t.get<QCheckBox>("checkBoxSettingsLoaded_2")->setChecked(false);
+    t.click("pushButtonSetSettings_2");
+    QCOMPARE(line.count(), 1);
+    QCOMPARE(t.get<QLabel>("label_status")->text(), QStringLiteral("Bitte erst eine Konfiguration laden!"));
 }
 
 QTEST_MAIN(TestConfigTab)
