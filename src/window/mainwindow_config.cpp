@@ -6,10 +6,10 @@
 
 #include <QDebug>
 #include <QFileDialog>
+#include <QLabel>
 #include <QProgressBar>
 
 #include "configpage.h"
-#include "transferbutton.h"
 
 void MainWindow::setupConfigPage()
 {
