@@ -51,7 +51,8 @@ int connectSlotsByObjectName(QObject *receiver)
     for (int i = 0; i < mo->methodCount(); ++i) {
         const QMetaMethod slot = mo->method(i);
         const QByteArray name = slot.name();
-        if (slot.methodType() != QMetaMethod::Slot || !name.startsWith("on_"))
+        if (slot.methodType() != QMetaMethod::Slot || !name.startsWith("on_")
+            || qstrcmp(slot.tag(), "KRV_PAGE_CONNECTS") == 0)
             continue;
         // Object names may hold underscores themselves: try every cut, the
         // longest signal name last.

@@ -12,7 +12,7 @@
 //   mainwindow_devicelink.cpp request/reply exchange
 //   mainwindow_remote.cpp     the remote receiver's forwarders, a pushed
 //                             series shown on the series tab
-//   mainwindow_config.cpp     configuration document and tab
+//   mainwindow_config.cpp     configuration tab: forwarders to ConfigPage
 //   mainwindow_series.cpp     series document, tab and exports
 // The tabs that are pages of their own (a QObject each over the tab's widgets
 // of the one form), made after the form and reached through their members:
@@ -38,7 +38,9 @@
 #include <functional>
 #include <memory>
 
+#include "configpage.h"
 #include "configtasks.h"
+#include "connectbyname.h"
 #include "devicelink.h"
 #include "firmware.h"
 #include "firmwarepanel.h"
@@ -99,7 +101,7 @@ public:
     // Also while a send waits for the operator's answer to its question.
     bool linkBusy() const
     {
-        return (m_link && m_link->running() > 0) || (m_configSend && !m_configSend->isFinished());
+        return (m_link && m_link->running() > 0) || m_configPage->sendRunning();
     }
 
     // What the pages ask of the frame (pagehost.h).
@@ -114,6 +116,8 @@ public:
     QByteArray serialNumber() const override;
     bool instrumentUpdating() const override;
     ShownUnits shownUnits() const override { return {m_unite, m_unitt, m_unitp}; }
+    QString exportFolder() const override { return put_filePath; }
+    void setExportFolder(const QString &folder) override;
 
     // Preference keys.
     static constexpr QLatin1StringView settingsDir{"WorkingDir"};
@@ -162,32 +166,35 @@ private slots:
     void on_plainTextIp_textChanged();
     void on_pushButtonConnect_clicked();
 
-    // ---- configuration tab ----
+    // ---- configuration tab (ConfigPage): forwarders to the page, which
+    // connects its widgets to its own handlers; the open button is the frame's ----
+    KRV_PAGE_CONNECTS void on_pushButtonGetSettings_2_clicked();
+    KRV_PAGE_CONNECTS void on_pushButtonSetSettings_3_clicked();
+    KRV_PAGE_CONNECTS void on_pushButtonSetSettings_2_clicked();
+    KRV_PAGE_CONNECTS void on_comboBoxTemplate_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_plainTextTemplName_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextTemplSorte_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextTemplWc1_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextTemplWc2_textChanged();
+    KRV_PAGE_CONNECTS void on_comboBoxTemplGlue_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBoxTemplMb_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBoxTemplMd_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBoxTemplM4S_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_spinBoxTemplPressT_valueChanged(int arg1);
+    KRV_PAGE_CONNECTS void on_plainTextTemplPressD_textChanged();
+    KRV_PAGE_CONNECTS void on_spinBoxUser_valueChanged(int arg1);
+    KRV_PAGE_CONNECTS void on_plainTextUser_textChanged();
+    KRV_PAGE_CONNECTS void on_spinBoxGlue_valueChanged(int arg1);
+    KRV_PAGE_CONNECTS void on_plainTextGlue_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextPressDruck_textChanged();
+    KRV_PAGE_CONNECTS void on_comboBox_unitPress_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBox_unitEnergy_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_comboBox_timeOffset_currentIndexChanged(int index);
+    KRV_PAGE_CONNECTS void on_plainTextWc1_textChanged();
+    KRV_PAGE_CONNECTS void on_plainTextWc2_textChanged();
     void on_pushButtonGetSettings_3_clicked();
-    void on_pushButtonGetSettings_2_clicked();
-    void on_pushButtonSetSettings_3_clicked();
-    void on_pushButtonSetSettings_2_clicked();
-    void on_comboBoxTemplate_currentIndexChanged(int index);
-    void on_plainTextTemplName_textChanged();
-    void on_plainTextTemplSorte_textChanged();
-    void on_plainTextTemplWc1_textChanged();
-    void on_plainTextTemplWc2_textChanged();
-    void on_comboBoxTemplGlue_currentIndexChanged(int index);
-    void on_comboBoxTemplMb_currentIndexChanged(int index);
-    void on_comboBoxTemplMd_currentIndexChanged(int index);
-    void on_comboBoxTemplM4S_currentIndexChanged(int index);
-    void on_spinBoxTemplPressT_valueChanged(int arg1);
-    void on_plainTextTemplPressD_textChanged();
-    void on_spinBoxUser_valueChanged(int arg1);
-    void on_plainTextUser_textChanged();
-    void on_spinBoxGlue_valueChanged(int arg1);
-    void on_plainTextGlue_textChanged();
-    void on_plainTextPressDruck_textChanged();
-    void on_comboBox_unitPress_currentIndexChanged(int index);
-    void on_comboBox_unitEnergy_currentIndexChanged(int index);
-    // log only
+    // settings kept only in their widgets: logged
     void on_comboBox_sprache_currentIndexChanged(int index);
-    void on_comboBox_timeOffset_currentIndexChanged(int index);
     void on_spinBoxLcdBright_valueChanged(int arg1);
     void on_comboBox_kbd_currentIndexChanged(int index);
     void on_comboBox_printout_currentIndexChanged(int index);
@@ -195,8 +202,6 @@ private slots:
     void on_comboBoxActUser_currentIndexChanged(int index);
     void on_comboBoxActTempl_currentIndexChanged(int index);
     void on_comboBoxActMB_currentIndexChanged(int index);
-    void on_plainTextWc1_textChanged();
-    void on_plainTextWc2_textChanged();
     void on_checkBoxWc1_stateChanged(int arg1);
     void on_checkBoxWc2_stateChanged(int arg1);
     void on_spinBoxPressTime_valueChanged(int arg1);
@@ -238,6 +243,7 @@ private:
     bool openFileOn(QWidget *page, const QString &fileName);   // the Open dispatch for that tab
     void setupAccessKeys();                      // Alt keys of the menus and the tabs, in the shown language
     void setupIndicators();                      // "geladen"/"gespeichert" boxes show, the operator does not tick
+    void setupConfigPage();
     void keepTransferButtonWidths(QWidget *page); // a button reading "Abbrechen" keeps its width
 
     // ---- device link ----
@@ -248,16 +254,13 @@ private:
     void startDownload(const ipheader_t &hdr, const QByteArray &framePayload);
     void downloadFinished(LinkOperation *op);
     void startUpload(const ipheader_t &hdr, const QByteArray &framePayload);
-    void startSend(ConfigPutTask *send);     // shows a send from its backup to its read-back
-    void sendFinished(ConfigPutTask *send, krv::TaskOutcome outcome, const QString &text);
+    void sendEnded(ConfigPutTask *send);     // what the frame keeps of a send's last frame
     void showLinkFailure(DeviceLink::Failure reason, const QString &host);
     QString noConnectionText(const QString &host) const;   // "IP <host> keine Verbindung, …"
     void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
     void showCancelOffered(QPushButton *button, bool offered);
     bool pressCancels(QPushButton *button, const QString &what);   // false: told, not a cancel
     static bool live(const QPointer<LinkOperation> &op) { return op && !op->isFinished(); }
-    void watchConfigEdits();                // any edit of a field unticks "gespeichert"
-    void showUploadSent();
     void showSeriesDownloadCount();   // blocks and series of a download whose length nobody announced
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
@@ -269,11 +272,10 @@ private:
     bool pushMayShowSeriesTab() const;      // no dialog open, no typing on another tab
     void markSeriesTab(int unseen);         // pushed series not yet seen, in the tab's title
 
-    // ---- configuration ----
+    // ---- configuration (ConfigPage) ----
     bool openJsonFile(eFileSource src);
     bool parseSettings(void *pJson);
     char *settingsCreateJson();
-    int getZoneIndex(float utc) const;
     float getZoneValue(int idx) const;
 
     // ---- series ----
@@ -325,8 +327,6 @@ private:
 
     // shell
     QFont m_font;
-    QString dcTxt[3];
-    float tz[krv::kZoneCount];
 
     // file commands and preferences
     QDir m_currentDir;
@@ -334,24 +334,20 @@ private:
     QByteArray m_fileName;
     QFile *m_file = nullptr;
     qint64 m_fsize = 0;
-    QByteArray m_jsonFile;
+    QByteArray m_jsonFile;   // the series document being read
 
     // device link (DeviceLink holds the exchanges, their sockets and the
     // upload's cursor; each running transfer is one LinkOperation)
     const int m_PORT;
     DeviceLink *m_link = nullptr;
-    QPointer<LinkOperation> m_configDownload;
     QPointer<LinkOperation> m_seriesDownload;   // the block transfer of m_seriesTask
     QPointer<SeriesGetTask> m_seriesTask;
-    QPointer<ConfigPutTask> m_configSend;       // backup, question, upload and read-back
     QPointer<LinkOperation> m_seriesDelete;
-    QByteArray m_uploadText;                    // the configuration prepared for a frame-level send
-    QHash<QPushButton *, TransferButton *> m_transferButtons;  // load, send, series load
+    QHash<QPushButton *, TransferButton *> m_transferButtons;  // series load
     bool m_ip_received = false;
     bool m_linkLost = false;    // the last question to the instrument went unanswered
     ipheader_t m_iphdr{};
     char m_payload[1025]{};
-    QByteArray m_ipFileCfg;
     QByteArray m_ipFileSer;
     int serieFileReceived = 0;
     int m_seriesBlocks = 0;           // blocks of the running series download
@@ -366,11 +362,9 @@ private:
     int m_unseenPushed = 0;                     // pushed series shown while another tab was in use
     QString m_seriesTabTitle;
 
-    // configuration
-    char m_user[8][16]{};
-    char m_glue[4][22]{};
-    sTemplate m_templ[6]{};
-    int m_pressure = 0;
+    // configuration tab; the units it shows are the tool's, which a series
+    // document sets too
+    ConfigPage *m_configPage = nullptr;
     int m_unite = 0;
     int m_unitt = 0;
     int m_unitp = 0;

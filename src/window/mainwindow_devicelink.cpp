@@ -9,12 +9,10 @@
 #include <QProgressBar>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStyleHints>
 #include <QStatusBar>
 #include <QTimer>
 #include <utility>
-#include <cjson/cJSON.h>
 #include <cstring>
 
 #include "address.h"
@@ -51,13 +49,9 @@ void MainWindow::setupDeviceLink()
         else
             ui->progressBarNetLoad->setValue(value);
     });
-    for (QPushButton *button : {ui->pushButtonGetSettings_2, ui->pushButtonSetSettings_2, ui->pushButtonGetSeries_2})
-        m_transferButtons.insert(button, new TransferButton(button, this));
-    // An upload past its closing frame cannot be stopped: its button never
-    // offers it (the firmware panel's Update button is its own).
-    m_transferButtons.value(ui->pushButtonSetSettings_2)->setCancellable([this]() {
-        return !m_configSend || m_configSend->cancellable();
-    });
+    // The configuration tab's two buttons are its page's, the Update
+    // button the firmware panel's.
+    m_transferButtons.insert(ui->pushButtonGetSeries_2, new TransferButton(ui->pushButtonGetSeries_2, this));
 }
 
 void MainWindow::getServer(ipheader_t *hdr, char *payload)
@@ -114,8 +108,13 @@ void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePay
         return;
     }
     LinkOperation *op = m_link->download(m_ip_addr, hdr, framePayload);
-    (hdr.device == krv::DEV_CONFIG ? m_configDownload : m_seriesDownload) = op;
-    QPushButton *button = hdr.device == krv::DEV_CONFIG ? ui->pushButtonGetSettings_2 : ui->pushButtonGetSeries_2;
+    if (hdr.device == krv::DEV_CONFIG) {
+        m_configPage->trackDownload(op);
+        connect(op, &LinkOperation::finished, this, [this, op]() { downloadFinished(op); });
+        return;
+    }
+    m_seriesDownload = op;
+    QPushButton *button = ui->pushButtonGetSeries_2;
     showRunning(button, true);
     connect(op, &LinkOperation::finished, this, [this, op, button]() {
         showRunning(button, false);
@@ -137,13 +136,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
     case DeviceLink::DownloadEnd::Complete:
         m_iphdr.value = IP_VALUE_MAX;
         if (device == krv::DEV_CONFIG) {
-            m_ipFileCfg = d.document;
-            if (openJsonFile(SOURCE_NET)) {
-                ui->label_status->setText(tr("Konfiguration geladen. "));
-                ui->plainTextIpAddress->setPlainText(op->host());
-                KRV_DEBUG << "JSN: switch to settings tab";
-                ui->tabWidget->setCurrentIndex(0);
-            }
+            m_configPage->downloadFinished(op);
         }
         break;
     case DeviceLink::DownloadEnd::Empty:
@@ -159,7 +152,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
         }
         // The tab the load was asked on says it too, not only the status bar.
         if (d.failure != DeviceLink::Failure::None) {
-            ui->plainTextConfig->setPlainText(statusBar()->currentMessage());
+            m_configPage->downloadFinished(op);
         }
         break;
     }
@@ -168,35 +161,10 @@ void MainWindow::downloadFinished(LinkOperation *op)
 
 void MainWindow::startUpload(const ipheader_t &hdr, const QByteArray &framePayload)
 {
-    // The frame-level send: the upload the link holds prepared, then its
-    // read-back, shown as every send is.
-    auto *send = new ConfigPutTask(m_link, m_ip_addr, QByteArray(), this);
-    startSend(send);
-    send->startPrepared(hdr, framePayload, std::exchange(m_uploadText, QByteArray()));
+    m_configPage->startPreparedUpload(hdr, framePayload);
 }
 
-void MainWindow::startSend(ConfigPutTask *send)
-{
-    m_configSend = send;
-    QPushButton *button = ui->pushButtonSetSettings_2;
-    showRunning(button, true);
-    // The closing frame is out: the instrument's answer decides, the button
-    // no longer offers to cancel.
-    connect(send, &ConfigPutTask::closingSent, this, [this, button]() { showCancelOffered(button, false); });
-    connect(send, &ConfigPutTask::statusText, this, [this](const QString &text) { statusBar()->showMessage(text); });
-    connect(send, &ConfigPutTask::changesFound, this, [this, send](const QStringList &changes) {
-        if (send->waitingForAnswer())
-            SendChangesDialog::askFor(send, changes, this);
-    });
-    connect(send, &ConfigPutTask::uploaded, this, &MainWindow::showUploadSent);
-    connect(send, &InstrumentTask::finished, this, [this, send](krv::TaskOutcome outcome, const QString &text) {
-        showRunning(ui->pushButtonSetSettings_2, false);
-        sendFinished(send, outcome, text);
-        send->deleteLater();
-    });
-}
-
-void MainWindow::sendFinished(ConfigPutTask *send, krv::TaskOutcome outcome, const QString &text)
+void MainWindow::sendEnded(ConfigPutTask *send)
 {
     flushProgress();
     const DeviceLink::Upload *u = send->uploadResult();
@@ -207,25 +175,10 @@ void MainWindow::sendFinished(ConfigPutTask *send, krv::TaskOutcome outcome, con
         if (send->host() == m_ip_addr)
             m_ip_received = u->failure == DeviceLink::Failure::None;
     }
-    if (send->uploadConfirmed()) {
-        // Sent and read back: the comparison's verdict.
-        statusBar()->showMessage(text);
-        ui->plainTextConfig->setPlainText(text);
-        return;
+    if (!send->uploadConfirmed()) {
+        m_pacer->drop(ui->progressBarNet);
+        ui->progressBarNet->setValue(0);
     }
-    Q_UNUSED(outcome);
-    m_pacer->drop(ui->progressBarNet);
-    ui->progressBarNet->setValue(0);
-    ui->checkBoxSettingsSaved->setChecked(false);
-    ui->label_status->setText(text);
-    if (u && krv::uploadFailedOnLink(*u))
-        showLinkFailure(u->failure, m_ip_addr);
-    else
-        statusBar()->showMessage(text);
-    // The configuration tab, where the send was asked, says what happened.
-    ui->plainTextConfig->setPlainText(statusBar()->currentMessage() == text
-                                          ? text
-                                          : text + QLatin1Char('\n') + statusBar()->currentMessage());
 }
 
 void MainWindow::showRunning(QPushButton *button, bool running)
@@ -253,11 +206,11 @@ QString MainWindow::runningTransfer() const
 {
     // One transfer with the instrument at a time: they share the
     // instrument's one file transfer state, and an update restarts it.
-    if (live(m_configDownload))
+    if (m_configPage->downloadRunning())
         return tr("Das Laden der Konfiguration");
     if (live(m_seriesDownload))
         return tr("Das Laden der Serien");
-    if (m_configSend && !m_configSend->isFinished())
+    if (m_configPage->sendRunning())
         return tr("Das Senden der Konfiguration");
     if (live(m_seriesDelete))
         return tr("Das Löschen der Serien");
@@ -332,51 +285,9 @@ void MainWindow::showSeriesDownloadCount()
 
 int MainWindow::setPayloadFromJson(ipvalue v)
 {
-    int size = 0;
-    switch (v) {
-    case IP_VALUE_ON:
-    case IP_VALUE_OFF: {
-        if (m_iphdr.device != krv::DEV_CONFIG) {
-            m_payload[0] = 0;
-            return 0;
-        }
-        if (m_link->uploadRunning())
-            return 0;
-        char *text = settingsCreateJson();
-        if (!text) {
-            KRV_DEBUG << "JSN: no file.";
-            return 0;
-        }
-        m_uploadText = QByteArray(text);
-        m_link->prepareUpload(m_uploadText);
-        cJSON_free(text);
-        const qint64 total = m_link->uploadTotal();
-        KRV_DEBUG << "Json File ON size" << total;
-        ui->progressBarNetLoad->setValue(0);
-        ui->progressBarNetLoad->setRange(0, 100);
-        ui->progressBarNet->setValue(0);
-        ui->progressBarNet->setRange(0, int(total));
-        size = m_link->nextUploadBlock(m_iphdr, m_payload);
-        break;
-    }
-    case IP_VALUE_TOGGLE:
-        size = m_link->nextUploadBlock(m_iphdr, m_payload);
-        KRV_DEBUG << "Json File send size" << size << "Json File TOGGLE remain" << m_link->uploadRemaining();
-        break;
-    case IP_VALUE_MAX:
-    default:
-        KRV_DEBUG << "Json File MAX remain !" << m_link->uploadRemaining();
-        break;
-    }
+    const int size = m_configPage->setPayloadFromJson(v, m_iphdr, m_payload);
     flushProgress();
     return size;
-}
-
-void MainWindow::showUploadSent()
-{
-    ui->label_status->setText(tr("Konfiguration gesendet. "));
-    ui->checkBoxSettingsSaved->setChecked(true);
-    ui->plainTextConfig->setPlainText(tr("Konfiguration zu KRV gesendet."));
 }
 
 // ---- InstrumentPanel --------------------------------------------------------
@@ -389,55 +300,4 @@ void MainWindow::on_pushButtonConnect_clicked() { m_instrumentPanel->connectPres
 void MainWindow::refuseWhileBusy(const QString &what)
 {
     statusBar()->showMessage(krv::stillRunningText(what));
-}
-
-void MainWindow::on_pushButtonGetSettings_2_clicked()
-{
-    if (live(m_configDownload)) {
-        // The button reads "Abbrechen" while its download runs.
-        if (pressCancels(ui->pushButtonGetSettings_2, tr("Das Laden der Konfiguration")))
-            m_configDownload->cancel();
-        return;
-    }
-    if (refuseWhileTransfer())
-        return;
-    krv::setRequest(m_iphdr, krv::CMD_DOWNLOAD, krv::DEV_CONFIG, IP_VALUE_ON);
-    m_ipFileCfg.clear();
-    getServer(&m_iphdr, m_payload);
-    ui->checkBoxSettingsSaved->setChecked(false);
-}
-
-void MainWindow::on_pushButtonSetSettings_2_clicked()
-{
-    if (m_configSend && !m_configSend->isFinished()) {
-        // The button reads "Abbrechen" while its send can be stopped.
-        if (pressCancels(ui->pushButtonSetSettings_2, tr("Das Senden der Konfiguration")))
-            m_configSend->cancel();
-        return;
-    }
-    if (!ui->checkBoxSettingsLoaded_2->isChecked()) {
-        ui->label_status->setText(tr("Bitte erst eine Konfiguration laden!"));
-        return;
-    }
-    if (refuseWhileTransfer())
-        return;
-    char *text = settingsCreateJson();
-    if (!text) {
-        KRV_DEBUG << "JSN: no file.";
-        return;
-    }
-    const QByteArray document(text);
-    cJSON_free(text);
-    ui->label_status->setText(QStringLiteral(" "));
-    ui->progressBarNetLoad->setValue(0);
-    ui->progressBarNetLoad->setRange(0, 100);
-    ui->progressBarNet->setValue(0);
-    // What the instrument holds is kept and the differences shown before
-    // anything is sent; the tab's own document goes out as it stands.
-    QSettings settings;
-    auto *send = new ConfigPutTask(m_link, m_ip_addr, document, this);
-    send->setSendAsGiven(true);
-    send->setAskBeforeSending(krv::readPreferences(settings).showSendDiff);
-    startSend(send);
-    send->start();
 }

@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "configpage.h"
 
 #include "connectbyname.h"
 #include "instrumentpanel.h"
@@ -95,11 +96,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 {
     // 1. tables, start values, help models, lamps
     ui = new Ui::MainWindow;
-    for (int i = 0; i < krv::kZoneCount; ++i)
-        tz[i] = krv::kZoneTable[i];
-    dcTxt[0] = QStringLiteral("MD");
-    dcTxt[1] = QStringLiteral("CD");
-    dcTxt[2] = QStringLiteral("unbestimmt");
 
     // 15. application font, ahead of the widget tree: widgets under a style
     // sheet keep the font they were first polished with. "Segoe UI" is a
@@ -122,6 +118,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 2. widget tree, then connect-by-name (the form's own call to it is
     // left out of the build: it compares every child with every slot)
     ui->setupUi(this);
+    setupConfigPage();   // before any handler of its tab can run
     connectSlotsByObjectName(this);
 
     // 3. page styles. A style sheet makes polishing a widget costly, and
@@ -171,10 +168,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     addLanguageMenu(ui->qtFileMenu, ui->actionQuit, statusBar());
     setupAccessKeys();
 
-    // 6. empty configuration model
-    std::memset(m_user, 0, sizeof m_user);
-    std::memset(m_glue, 0, sizeof m_glue);
-    std::memset(m_templ, 0, sizeof m_templ);
+    // 6. empty configuration model (the page starts with one)
     ui->checkBoxSettingsLoaded_2->setChecked(false);
     ui->checkBoxSettingsSaved->setChecked(false);
     ui->checkBoxSeriesSaved->setChecked(false);
@@ -189,7 +183,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     });
 
     // 9. units
-    m_pressure = 0;
     m_unite = 0;
     m_unitt = 0;
     m_unitp = 0;
@@ -213,7 +206,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
         connect(serial, &LinkOperation::finished, this, [this]() { sendQuery(krv::CMD_VERSION); });
     });
     m_ip_received = false;
-    m_ipFileCfg.clear();
     m_ipFileSer.clear();
     ui->checkBoxUpdateLoaded->setChecked(false);
     ui->label_status->setText(QStringLiteral(" "));
@@ -247,7 +239,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 16. + 17. preferences
     readSettings();
 
-    watchConfigEdits();
+    m_configPage->watchConfigEdits();
 
     // 18. build stamp
     statusBar()->showMessage(tr("KRV_PC_Tool version ") + kBuildDate + QLatin1Char(' ') + kBuildTime);
@@ -318,8 +310,8 @@ void MainWindow::setupIndicators()
     // "geladen" and "gespeichert" tell what the tool did; a tick by hand
     // would tell something untrue. They stay check boxes, named for screen
     // readers, but take neither clicks nor the keyboard focus.
-    for (QCheckBox *box : {ui->checkBoxSettingsLoaded_2, ui->checkBoxSettingsSaved, ui->checkBoxSeriesLoaded_2,
-                           ui->checkBoxSeriesSaved, ui->checkBoxUpdateLoaded}) {
+    m_configPage->setupIndicators();
+    for (QCheckBox *box : {ui->checkBoxSeriesLoaded_2, ui->checkBoxSeriesSaved, ui->checkBoxUpdateLoaded}) {
         box->setFocusPolicy(Qt::NoFocus);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setAccessibleName(box->text());
@@ -392,7 +384,7 @@ void MainWindow::on_tabWidget_currentChanged(int index)
         break;
     case kTabNetwork:
         // The bar is the send's while a send runs.
-        m_firmwarePanel->startAfresh(!m_configSend);
+        m_firmwarePanel->startAfresh(!m_configPage->send());
         qDebug() << "Get version";
         queryVersionThenSerial();
         break;
@@ -510,7 +502,7 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
     const bool isJsn = m_fileName.contains("jsn") || m_fileName.contains("JSN");
     // A document that a running download is about to replace is not opened
     // meanwhile: the download would overwrite it without a word.
-    if (isJsn && ((page == ui->tab_conf && m_configDownload) || (page == ui->tab_serie && m_seriesDownload))) {
+    if (isJsn && ((page == ui->tab_conf && m_configPage->download()) || (page == ui->tab_serie && m_seriesDownload))) {
         refuseWhileBusy(page == ui->tab_conf ? tr("Das Laden der Konfiguration") : tr("Das Laden der Serien"));
         delete m_file;
         m_file = nullptr;
@@ -551,4 +543,9 @@ void MainWindow::showStatus(const QString &text)
 QString MainWindow::statusText() const
 {
     return statusBar()->currentMessage();
+}
+
+void MainWindow::setExportFolder(const QString &folder)
+{
+    m_remotePanel->setFolder(folder);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What a page of the window may ask of the frame, and nothing more: the
 // status bar, the rule of one transfer with the instrument at a time, the
-// instrument's identity as the connection panel knows it, and the units the
-// configuration tab shows. The window (MainWindow) implements it by asking
-// the page that owns each answer; a page never reaches into another page.
+// instrument's identity as the connection panel knows it, the units shown
+// and the folder files are saved to. The window (MainWindow) implements it
+// by asking the page that owns each answer; a page never reaches into
+// another page.
 
 #include <QByteArray>
 #include <QString>
@@ -46,4 +47,9 @@ public:
     virtual bool instrumentUpdating() const = 0;
 
     virtual ShownUnits shownUnits() const = 0;
+
+    // The folder series and configurations are saved to (the network tab
+    // shows it); choosing another one there or on a page changes it for both.
+    virtual QString exportFolder() const = 0;
+    virtual void setExportFolder(const QString &folder) = 0;
 };

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -19,17 +20,20 @@
 #include <memory>
 
 #include "configdoc.h"
+#include "configpage.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "remotepanel.h"
+#include "pagehost.h"
+#include "ui_mainwindow.h"
 
 class KrvTestProbe
 {
 public:
-    static QByteArray user(MainWindow &w, int i) { return krv::fieldText(w.m_user[i], krv::kUserWidth); }
-    static QByteArray glue(MainWindow &w, int i) { return krv::fieldText(w.m_glue[i], krv::kGlueWidth); }
-    static const sTemplate &templ(MainWindow &w, int i) { return w.m_templ[i]; }
-    static int pressure(MainWindow &w) { return w.m_pressure; }
+    static QByteArray user(MainWindow &w, int i) { return krv::fieldText(w.m_configPage->m_user[i], krv::kUserWidth); }
+    static QByteArray glue(MainWindow &w, int i) { return krv::fieldText(w.m_configPage->m_glue[i], krv::kGlueWidth); }
+    static const sTemplate &templ(MainWindow &w, int i) { return w.m_configPage->m_templ[i]; }
+    static int pressure(MainWindow &w) { return w.m_configPage->m_pressure; }
     static int unitp(MainWindow &w) { return w.m_unitp; }
     static int unite(MainWindow &w) { return w.m_unite; }
     static int unitt(MainWindow &w) { return w.m_unitt; }
@@ -38,17 +42,18 @@ public:
     static QByteArray model(MainWindow &w)
     {
         QByteArray m;
-        m.append(reinterpret_cast<const char *>(w.m_user), sizeof w.m_user);
-        m.append(reinterpret_cast<const char *>(w.m_glue), sizeof w.m_glue);
-        m.append(reinterpret_cast<const char *>(w.m_templ), sizeof w.m_templ);
-        for (int v : {w.m_pressure, w.m_unitp, w.m_unite, w.m_unitt})
+        const ConfigPage &p = *w.m_configPage;
+        m.append(reinterpret_cast<const char *>(p.m_user), sizeof p.m_user);
+        m.append(reinterpret_cast<const char *>(p.m_glue), sizeof p.m_glue);
+        m.append(reinterpret_cast<const char *>(p.m_templ), sizeof p.m_templ);
+        for (int v : {p.m_pressure, w.m_unitp, w.m_unite, w.m_unitt})
             m.append(QByteArray::number(v) + ';');
         return m;
     }
     // The text the instrument would have sent, loaded as a download.
     static bool loadFromNet(MainWindow &w, const QByteArray &text)
     {
-        w.m_ipFileCfg = text;
+        w.m_configPage->m_ipFileCfg = text;
         return w.openJsonFile(SOURCE_NET);
     }
     static QByteArray document(MainWindow &w)
@@ -401,6 +406,64 @@ void fixturesInEveryPressureUnit()
     }
 }
 
+// What the frame gives a page, recorded. No device link: a page that
+// reached for it here would crash the test.
+class FakeHost : public PageHost
+{
+public:
+    QString status;
+    QString running;          // what runs with the instrument, as the frame names it
+    QStringList refused;      // what the page was told still runs
+    QString folder;
+
+    void showStatus(const QString &text) override { status = text; }
+    QString statusText() const override { return status; }
+    QString runningTransfer() const override { return running; }
+    bool refuseWhileTransfer() override
+    {
+        if (running.isEmpty())
+            return false;
+        refused << running;
+        return true;
+    }
+    void refuseWhileBusy(const QString &what) override { refused << what; }
+    DeviceLink *link() const override { return nullptr; }
+    QString instrumentAddress() const override { return QStringLiteral("127.0.0.1"); }
+    QString firmwareVersion() const override { return QString(); }
+    QByteArray serialNumber() const override { return QByteArray(); }
+    ShownUnits shownUnits() const override { return {}; }
+    bool instrumentUpdating() const override { return false; }
+    QString exportFolder() const override { return folder; }
+    void setExportFolder(const QString &f) override { folder = f; }
+};
+
+// The configuration page alone on the bare form, without the window.
+struct BarePage {
+    QMainWindow window;
+    Ui::MainWindow form;
+    FakeHost host;
+    std::unique_ptr<ConfigPage> page;
+
+    BarePage()
+    {
+        form.setupUi(&window);
+        page = std::make_unique<ConfigPage>(form.tab_conf, &host);
+    }
+    QByteArray document()
+    {
+        char *text = page->settingsCreateJson();
+        const QByteArray out(text ? text : "");
+        cJSON_free(text);
+        return out;
+    }
+    QByteArray member(const char *name)
+    {
+        const std::unique_ptr<cJSON, void (*)(cJSON *)> root(cJSON_Parse(document().constData()), cJSON_Delete);
+        const cJSON *item = cJSON_GetObjectItemCaseSensitive(root.get(), name);
+        return item && cJSON_IsString(item) ? QByteArray(item->valuestring) : QByteArray();
+    }
+};
+
 } // namespace
 
 class TestConfigTab : public QObject
@@ -439,6 +502,10 @@ private slots:
     void onlyTheEditedFieldChanges();
     void refusedFileWritesNoBackup_data();
     void refusedFileWritesNoBackup();
+
+    void pageOnBareFormLoadsAndEdits();
+    void pageAsksTheFrame();
+    void windowRunsEachHandlerOnce();
 };
 
 // Open the hand-checked document through the open button, then save it: the
@@ -1155,6 +1222,85 @@ void TestConfigTab::refusedFileWritesNoBackup()
         QCOMPARE(backup.readAll(), QByteArray("the backup of yesterday"));
     }
     QVERIFY(!t.get<QCheckBox>("checkBoxSettingsLoaded_2")->isChecked());
+}
+
+// The page built on the bare form, with no window: a document from the
+// instrument fills the tab and the model, the units go to the frame by
+// signal, and the page's own handlers follow the selectors and typed names.
+void TestConfigTab::pageOnBareFormLoadsAndEdits()
+{
+    BarePage b;
+    QSignalSpy units(b.page.get(), &ConfigPage::unitSelected);
+    QSignalSpy redraw(b.page.get(), &ConfigPage::unitsChanged);
+    QVERIFY(b.page->openJsonFile(SOURCE_NET, doc(R"("unitE":2,"unitP":1,"u0name":"Anna","u1name":"Bernd")")));
+
+    QCOMPARE(b.host.status, QStringLiteral("Konfiguration über Netzwerk geladen"));
+    QVERIFY(b.form.checkBoxSettingsLoaded_2->isChecked());
+    QCOMPARE(b.form.comboBox_unitPress->currentIndex(), 1);
+    QCOMPARE(b.form.plainTextUser->toPlainText(), QStringLiteral("Anna"));
+    QList<QPair<int, int>> set;
+    for (const QList<QVariant> &args : std::as_const(units))
+        set << qMakePair(int(args.at(0).value<ConfigPage::Unit>()), args.at(1).toInt());
+    QVERIFY(set.contains(qMakePair(int(ConfigPage::Unit::Energy), 2)));
+    QVERIFY(set.contains(qMakePair(int(ConfigPage::Unit::Pressure), 1)));
+    QVERIFY(redraw.count() >= 2);   // both selectors moved
+
+    b.form.spinBoxUser->setValue(2);
+    QCOMPARE(b.form.plainTextUser->toPlainText(), QStringLiteral("Bernd"));
+    b.form.plainTextUser->setPlainText(QStringLiteral("Carla"));
+    QCOMPARE(b.member("u1name"), QByteArray("Carla"));
+    QCOMPARE(b.member("u0name"), QByteArray("Anna"));
+}
+
+// What the page cannot do itself it asks of the frame: the status line, the
+// start of a load, and the rule of one transfer at a time.
+void TestConfigTab::pageAsksTheFrame()
+{
+    BarePage b;
+    QSignalSpy line(b.page.get(), &ConfigPage::transferStatus);
+    QSignalSpy load(b.page.get(), &ConfigPage::loadAsked);
+
+    // Nothing loaded: the send is refused before anything reaches the link.
+    b.form.pushButtonSetSettings_2->click();
+    QCOMPARE(line.count(), 1);
+    QCOMPARE(line.at(0).at(0).toString(), QStringLiteral("Bitte erst eine Konfiguration laden!"));
+
+    // A refused document: the line says so, the model stays as it was.
+    const QByteArray before = b.document();
+    QVERIFY(!b.page->openJsonFile(SOURCE_NET, QByteArray("{\"settings\": \"KRV2023\",")));
+    QCOMPARE(line.last().at(0).toString(), QStringLiteral("Fehler beim Einlesen der Daten!"));
+    QCOMPARE(b.document(), before);
+
+    // Another transfer runs: the load is refused and the frame says what runs.
+    b.host.running = QStringLiteral("Das Laden der Serien");
+    b.form.pushButtonGetSettings_2->click();
+    QCOMPARE(load.count(), 0);
+    QCOMPARE(b.host.refused, QStringList{QStringLiteral("Das Laden der Serien")});
+
+    b.host.running.clear();
+    b.form.checkBoxSettingsSaved->setChecked(true);
+    b.form.pushButtonGetSettings_2->click();
+    QCOMPARE(load.count(), 1);
+    QVERIFY(!b.form.checkBoxSettingsSaved->isChecked());
+    QVERIFY(b.page->downloadedDocument().isEmpty());
+}
+
+// In the window the page's handlers run once per signal: the frame's slots
+// of the same names forward to them but are not connected as well.
+void TestConfigTab::windowRunsEachHandlerOnce()
+{
+    ConfigTab t;
+    auto *page = t.w.findChild<ConfigPage *>();
+    QVERIFY(page);
+    QSignalSpy redraw(page, &ConfigPage::unitsChanged);
+    QSignalSpy line(page, &ConfigPage::transferStatus);
+    t.get<QComboBox>("comboBox_unitEnergy")->setCurrentIndex(1);
+    QCOMPARE(redraw.count(), 1);
+    QCOMPARE(KrvTestProbe::unite(t.w), 1);
+    t.get<QCheckBox>("checkBoxSettingsLoaded_2")->setChecked(false);
+    t.click("pushButtonSetSettings_2");
+    QCOMPARE(line.count(), 1);
+    QCOMPARE(t.get<QLabel>("label_status")->text(), QStringLiteral("Bitte erst eine Konfiguration laden!"));
 }
 
 QTEST_MAIN(TestConfigTab)

@@ -52,7 +52,7 @@ public:
     static QString fwVersion(const MainWindow &w) { return w.m_instrumentPanel->m_fwVersion; }
     static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_instrumentPanel->m_serialNumber); }
     static QString address(const MainWindow &w) { return w.m_instrumentPanel->m_ip_addr; }
-    static QByteArray configBuffer(const MainWindow &w) { return w.m_ipFileCfg; }
+    static QByteArray configBuffer(const MainWindow &w) { return w.m_configPage->m_ipFileCfg; }
     static QByteArray seriesBuffer(const MainWindow &w) { return w.m_ipFileSer; }
     static QImage lampOn(const MainWindow &w) { return w.m_instrumentPanel->pixmapOn.toImage(); }
     static QImage lampOff(const MainWindow &w) { return w.m_instrumentPanel->pixmapOff.toImage(); }
@@ -180,6 +180,8 @@ public:
     QByteArray serialNumber() const override { return {}; }
     bool instrumentUpdating() const override { return false; }
     ShownUnits shownUnits() const override { return {}; }
+    QString exportFolder() const override { return QString(); }
+    void setExportFolder(const QString &) override {}
     QString status;
 };
 

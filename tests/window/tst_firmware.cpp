@@ -215,6 +215,8 @@ struct FakeHost : PageHost {
     QString firmwareVersion() const override { return QStringLiteral("2.00"); }
     QByteArray serialNumber() const override { return QByteArrayLiteral("4711"); }
     ShownUnits shownUnits() const override { return {}; }
+    QString exportFolder() const override { return QString(); }
+    void setExportFolder(const QString &) override {}
     bool instrumentUpdating() const override { return false; }
 };
 

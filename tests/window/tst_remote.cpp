@@ -194,6 +194,8 @@ public:
     QByteArray serialNumber() const override { return "KRV-SIM-0001"; }
     bool instrumentUpdating() const override { return updating; }
     ShownUnits shownUnits() const override { return {}; }
+    QString exportFolder() const override { return QString(); }
+    void setExportFolder(const QString &) override {}
 
     QString status;
     bool updating = false;
