@@ -24,7 +24,7 @@
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "remotepanel.h"
-#include "pagehost.h"
+#include "recordinghost.h"
 #include "ui_mainwindow.h"
 
 class KrvTestProbe
@@ -408,40 +408,12 @@ void fixturesInEveryPressureUnit()
 
 // What the frame gives a page, recorded. No device link: a page that
 // reached for it here would crash the test.
-class FakeHost : public PageHost
-{
-public:
-    QString status;
-    QString running;          // what runs with the instrument, as the frame names it
-    QStringList refused;      // what the page was told still runs
-    QString folder;
-
-    void showStatus(const QString &text) override { status = text; }
-    QString statusText() const override { return status; }
-    QString runningTransfer() const override { return running; }
-    bool refuseWhileTransfer() override
-    {
-        if (running.isEmpty())
-            return false;
-        refused << running;
-        return true;
-    }
-    void refuseWhileBusy(const QString &what) override { refused << what; }
-    DeviceLink *link() const override { return nullptr; }
-    QString instrumentAddress() const override { return QStringLiteral("127.0.0.1"); }
-    QString firmwareVersion() const override { return QString(); }
-    QByteArray serialNumber() const override { return QByteArray(); }
-    ShownUnits shownUnits() const override { return {}; }
-    bool instrumentUpdating() const override { return false; }
-    QString exportFolder() const override { return folder; }
-    void setExportFolder(const QString &f) override { folder = f; }
-};
 
 // The configuration page alone on the bare form, without the window.
 struct BarePage {
     QMainWindow window;
     Ui::MainWindow form;
-    FakeHost host;
+    RecordingHost host;
     std::unique_ptr<ConfigPage> page;
 
     BarePage()

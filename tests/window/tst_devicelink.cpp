@@ -22,6 +22,7 @@
 #include "instrumentpanel.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
+#include "recordinghost.h"
 #include "mainwindow.h"
 #include "protocol.h"
 #include "ui_mainwindow.h"
@@ -166,24 +167,6 @@ QByteArray letters(int n)
 }
 
 // The frame of a panel tested alone: it keeps what the panel says.
-class StatusOnlyHost : public PageHost
-{
-public:
-    void showStatus(const QString &text) override { status = text; }
-    QString statusText() const override { return status; }
-    QString runningTransfer() const override { return {}; }
-    bool refuseWhileTransfer() override { return false; }
-    void refuseWhileBusy(const QString &) override {}
-    DeviceLink *link() const override { return nullptr; }
-    QString instrumentAddress() const override { return {}; }
-    QString firmwareVersion() const override { return {}; }
-    QByteArray serialNumber() const override { return {}; }
-    bool instrumentUpdating() const override { return false; }
-    ShownUnits shownUnits() const override { return {}; }
-    QString exportFolder() const override { return QString(); }
-    void setExportFolder(const QString &) override {}
-    QString status;
-};
 
 } // namespace
 
@@ -329,7 +312,8 @@ private slots:
         QMainWindow bare;
         Ui::MainWindow form;
         form.setupUi(&bare);
-        StatusOnlyHost host;
+        RecordingHost host;
+        host.address.clear();
         InstrumentPanel panel(&host);
         panel.attach(form.tab_network);
         panel.setAddress(QStringLiteral("10.1.2.3"));

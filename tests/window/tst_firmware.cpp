@@ -30,7 +30,7 @@
 #include "krvtestenv.h"
 #include "krvtftpserver.h"
 #include "mainwindow.h"
-#include "pagehost.h"
+#include "recordinghost.h"
 #include "tftp.h"
 #include "ui_mainwindow.h"
 
@@ -195,30 +195,6 @@ template <typename F> bool tickUntil(Rig &rig, F done, int maxTicks = 12)
 
 // The frame as the firmware panel sees it: what it was told, what it
 // answers (another transfer may run).
-struct FakeHost : PageHost {
-    QString status;
-    QString running;
-    QStringList refused;
-    void showStatus(const QString &text) override { status = text; }
-    QString statusText() const override { return status; }
-    QString runningTransfer() const override { return running; }
-    bool refuseWhileTransfer() override
-    {
-        if (running.isEmpty())
-            return false;
-        refuseWhileBusy(running);
-        return true;
-    }
-    void refuseWhileBusy(const QString &what) override { refused << what; }
-    DeviceLink *link() const override { return nullptr; }
-    QString instrumentAddress() const override { return QStringLiteral("127.0.0.5"); }
-    QString firmwareVersion() const override { return QStringLiteral("2.00"); }
-    QByteArray serialNumber() const override { return QByteArrayLiteral("4711"); }
-    ShownUnits shownUnits() const override { return {}; }
-    QString exportFolder() const override { return QString(); }
-    void setExportFolder(const QString &) override {}
-    bool instrumentUpdating() const override { return false; }
-};
 
 } // namespace
 
@@ -248,7 +224,10 @@ private slots:
         fs.localPort = 0;
         fs.tickIntervalMs = kManualTicks;
         auto *firmware = new FirmwareUpdate(nullptr, fs, &frame);
-        FakeHost host;
+        RecordingHost host;
+        host.address = QStringLiteral("127.0.0.5");
+        host.version = QStringLiteral("2.00");
+        host.serial = QByteArrayLiteral("4711");
         auto *panel = new FirmwarePanel(form.tab_network, &host, firmware, &frame);
         panel->showUpdateButton();
         QVERIFY(!form.pushButtonUpdate->isEnabled());

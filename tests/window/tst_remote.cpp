@@ -26,6 +26,7 @@
 #include "krvpushclient.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
+#include "recordinghost.h"
 #include "mainwindow.h"
 #include "remotepanel.h"
 #include "ui_mainwindow.h"
@@ -171,38 +172,6 @@ QByteArray expectedTxt(const QByteArray &doc, const QByteArray &written, QString
 }
 
 // What the remote panel may ask of the frame, answered by a test.
-class FakeHost : public PageHost
-{
-public:
-    explicit FakeHost(quint16 devicePort)
-    {
-        DeviceLinkSettings s;
-        s.port = devicePort;
-        s.connectTimeoutMs = kBoundMs;
-        s.replyTimeoutMs = kBoundMs;
-        m_link = new DeviceLink(s);
-    }
-    ~FakeHost() override { delete m_link; }
-    void showStatus(const QString &text) override { status = text; }
-    QString statusText() const override { return status; }
-    QString runningTransfer() const override { return {}; }
-    bool refuseWhileTransfer() override { return false; }
-    void refuseWhileBusy(const QString &what) override { status = krv::stillRunningText(what); }
-    DeviceLink *link() const override { return m_link; }
-    QString instrumentAddress() const override { return QStringLiteral("127.0.0.1"); }
-    QString firmwareVersion() const override { return QStringLiteral("2.1.25"); }
-    QByteArray serialNumber() const override { return "KRV-SIM-0001"; }
-    bool instrumentUpdating() const override { return updating; }
-    ShownUnits shownUnits() const override { return {}; }
-    QString exportFolder() const override { return QString(); }
-    void setExportFolder(const QString &) override {}
-
-    QString status;
-    bool updating = false;
-
-private:
-    DeviceLink *m_link;
-};
 
 } // namespace
 
@@ -937,7 +906,15 @@ void TestRemote::panelOnTheBareForm()
     QMainWindow bare;
     Ui::MainWindow form;
     form.setupUi(&bare);
-    FakeHost host(sim.devicePort());
+    DeviceLinkSettings ls;
+    ls.port = sim.devicePort();
+    ls.connectTimeoutMs = kBoundMs;
+    ls.replyTimeoutMs = kBoundMs;
+    DeviceLink link(ls);
+    RecordingHost host;
+    host.deviceLink = &link;
+    host.version = QStringLiteral("2.1.25");
+    host.serial = "KRV-SIM-0001";
     PushServer push;
     RemotePanel panel(&host);
     panel.attach(form.tab_network, &push, pushPort);
