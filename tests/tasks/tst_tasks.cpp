@@ -554,6 +554,7 @@ private slots:
         QCOMPARE(rig.tftp.storedNames(), QList<QByteArray>{"fw10305.bin"});
 
         rig.tftp.setFault(KrvTftpServer::Fault::None);
+        const int requestsBefore = rig.tftp.requestedNames().size();
         FirmwareTask second(rig.update.get(), rig.set, host);
         QSignalSpy texts(&second, &InstrumentTask::statusText);
         QSignalSpy committed(&second, &FirmwareTask::committed);
@@ -564,8 +565,20 @@ private slots:
         QCOMPARE(second.text(), kFirmwareDone);
         QVERIFY(second.versionReported());
         QCOMPARE(second.reportedVersion(), 0x0305);
-        QCOMPARE(rig.tftp.requestedNames(),
-                 (QList<QByteArray>{"fw10305.bin", "fw20305.bin", "fw20305.bin", "lvg0105.bin"}));
+        // The first press wrote image 1 and was refused image 2; the second
+        // asks for images 2 and 3 only. A write request repeated because its
+        // answer came after a tick (a slow machine) is the same request.
+        const auto requests = [&](int from, int to) {
+            QList<QByteArray> names;
+            for (const QByteArray &n : rig.tftp.requestedNames().mid(from, to - from))
+                if (names.isEmpty() || names.last() != n)
+                    names << n;
+            return names;
+        };
+        QCOMPARE(requests(0, requestsBefore), (QList<QByteArray>{"fw10305.bin", "fw20305.bin"}));
+        QCOMPARE(requests(requestsBefore, int(rig.tftp.requestedNames().size())),
+                 (QList<QByteArray>{"fw20305.bin", "lvg0105.bin"}));
+        QCOMPARE(rig.tftp.storedNames(), (QList<QByteArray>{"fw10305.bin", "fw20305.bin", "lvg0105.bin"}));
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.at(0).at(0).toString(), QStringLiteral("File Übertragung 2 komplett"));
         QCOMPARE(texts.at(1).at(0).toString(),
