@@ -19,6 +19,7 @@
 #include "infotask.h"
 #include "krvsimulator.h"
 #include "krvtftpserver.h"
+#include "tftp.h"
 #include "receivetask.h"
 #include "seriestasks.h"
 
@@ -634,7 +635,16 @@ private slots:
         QTEST(task.text(), "text");
         QTEST(int(rig.tftp.storedNames().size()), "stored");
         QFETCH(int, errors);
-        QTRY_COMPARE(int(rig.tftp.errorsReceived().size()), errors);
+        // A write stopped is told with an ERROR. A write request repeated
+        // after a slow answer makes the instrument open a second transfer,
+        // which the tool refuses as an unknown transfer (code 5): no stop.
+        const auto told = [&rig]() {
+            int n = 0;
+            for (const QByteArray &datagram : rig.tftp.errorsReceived())
+                n += krv::parseTftp(datagram).errorCode != 5;
+            return n;
+        };
+        QTRY_COMPARE(told(), errors);
         QVERIFY(!task.cancellable());
         QVERIFY(!rig.update->busy());
     }
