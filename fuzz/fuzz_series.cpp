@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -110,5 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     exportAll(*block, pushed);
     auto fresh = std::make_unique<sSerieBlock>();
     exportAll(*fresh, krv::readOneSerieDocument(text.c_str(), *fresh));
+
+    // The document read while it arrives, in pieces of a size the input
+    // chooses: the same outcome and the same block as the whole read.
+    const QByteArray doc(text.c_str());
+    const qsizetype piece = size > 0 ? 1 + data[0] % 97 : 1;
+    auto base = std::make_unique<sSerieBlock>();
+    auto streamed = std::make_unique<sSerieBlock>();
+    auto direct = std::make_unique<sSerieBlock>();
+    krv::SeriesDocStream stream(*base);
+    for (qsizetype at = 0; at < doc.size(); at += piece)
+        stream.feed(doc.mid(at, piece));
+    const krv::SeriesReadResult s = stream.finish(doc, *streamed);
+    const krv::SeriesReadResult d = krv::readSeriesDocument(doc.constData(), *direct);
+    KRV_FUZZ_CHECK(s.status == d.status && s.elements == d.elements && s.stored == d.stored
+                   && s.dropped == d.dropped && s.lastRecord == d.lastRecord && s.kind == d.kind);
+    KRV_FUZZ_CHECK(std::memcmp(streamed.get(), direct.get(), sizeof(sSerieBlock)) == 0);
     return 0;
 }
