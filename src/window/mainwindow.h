@@ -256,6 +256,9 @@ private:
     void startUpload(const ipheader_t &hdr, const QByteArray &framePayload);
     void sendEnded(ConfigPutTask *send);     // what the frame keeps of a send's last frame
     void showLinkFailure(DeviceLink::Failure reason, const QString &host);
+    // A download ended without a document: why, on the status line and in
+    // the status bar (a failed exchange in the status bar only).
+    void showDownloadFailure(const DeviceLink::Download &d, const QString &host);
     QString noConnectionText(const QString &host) const;   // "IP <host> keine Verbindung, …"
     void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
     void showCancelOffered(QPushButton *button, bool offered);

@@ -143,13 +143,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
         break;
     case DeviceLink::DownloadEnd::Failed: {
         // Nothing half arrived is taken over.
-        const QString text = krv::transferAbortText(d);
-        if (text.isEmpty() && d.failure != DeviceLink::Failure::None)
-            showLinkFailure(d.failure, op->host());
-        if (!text.isEmpty()) {
-            ui->label_status->setText(text);
-            statusBar()->showMessage(text);
-        }
+        showDownloadFailure(d, op->host());
         // The tab the load was asked on says it too, not only the status bar.
         if (d.failure != DeviceLink::Failure::None) {
             m_configPage->downloadFinished(op);
@@ -245,6 +239,17 @@ void MainWindow::readTcpData()
     if (r.cmd == krv::CMD_DOWNLOAD)
         KRV_DEBUG << "IP file dev" << r.device << "flen" << r.lengthValue();
     m_instrumentPanel->showReply(r, m_startupPending);
+}
+
+void MainWindow::showDownloadFailure(const DeviceLink::Download &d, const QString &host)
+{
+    const QString text = krv::transferAbortText(d);
+    if (text.isEmpty() && d.failure != DeviceLink::Failure::None)
+        showLinkFailure(d.failure, host);
+    if (!text.isEmpty()) {
+        ui->label_status->setText(text);
+        statusBar()->showMessage(text);
+    }
 }
 
 void MainWindow::showLinkFailure(DeviceLink::Failure reason, const QString &host)

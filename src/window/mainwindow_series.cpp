@@ -307,13 +307,7 @@ void MainWindow::seriesDownloadFinished(SeriesGetTask *task)
         // Nothing half arrived is taken over.
         m_pacer->drop(ui->progressBarNetLoad);
         ui->progressBarNetLoad->setValue(0);
-        const QString text = krv::transferAbortText(d);
-        if (text.isEmpty() && d.failure != DeviceLink::Failure::None)
-            showLinkFailure(d.failure, task->host());
-        if (!text.isEmpty()) {
-            ui->label_status->setText(text);
-            statusBar()->showMessage(text);
-        }
+        showDownloadFailure(d, task->host());
         // The series tab, where the load was asked, says it too.
         if (d.failure != DeviceLink::Failure::None)
             ui->plainTextSerieFile->setPlainText(statusBar()->currentMessage());
