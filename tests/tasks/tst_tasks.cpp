@@ -18,6 +18,7 @@
 #include "firmwaretask.h"
 #include "infotask.h"
 #include "krvsimulator.h"
+#include "firmwarestand.h"
 #include "krvtftpserver.h"
 #include "tftp.h"
 #include "receivetask.h"
@@ -80,38 +81,15 @@ struct Rig {
 // The network tab's update: tasks one after another on one long-lived
 // FirmwareUpdate, against the simulator's TFTP server, on a quick timer.
 struct FirmwareRig : Rig {
-    KrvTftpServer tftp;
-    std::unique_ptr<FirmwareUpdate> update;
-    FirmwareUpdate::ImageSet set;
-    QTemporaryDir files;
+    krvtest::FirmwareStand stand;
+    KrvTftpServer &tftp = stand.tftp;
+    std::unique_ptr<FirmwareUpdate> &update = stand.update;
+    FirmwareUpdate::ImageSet &set = stand.set;
 
     bool start(int firstImageSize = 1500)
     {
-        sim.setVersion(0x0200);
-        tftp.setRestartTarget(&sim, 300);
-        if (!Rig::start() || !tftp.start())
-            return false;
-        FirmwareSettings fs;
-        fs.serverPort = tftp.port();
-        fs.localPort = 0;
-        fs.tickIntervalMs = 20;
-        fs.restartFirstQueryTicks = 2;
-        fs.restartQueryEveryTicks = 2;
-        fs.restartWatchLimitTicks = 100;
-        update = std::make_unique<FirmwareUpdate>(link.get(), fs);
-        const char *names[3] = {"fw10305.bin", "fw20305.bin", "lvg0105.bin"};
         const int sizes[3] = {firstImageSize, 1020, 3000};
-        for (int i = 0; i < 3; ++i) {
-            const QByteArray bytes(sizes[i], char('a' + i));
-            set[i].path = files.filePath(QString::fromLatin1(names[i]));
-            set[i].name = names[i];
-            set[i].fingerprint = krv::fingerprint(bytes);
-            set[i].version = krv::versionFromBaseName(QString::fromLatin1(names[i]));
-            QFile f(set[i].path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-                return false;
-        }
-        return true;
+        return Rig::start() && stand.start(sim, link.get(), sizes);
     }
     bool waitFor(InstrumentTask &task) const
     {

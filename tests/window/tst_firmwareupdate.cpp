@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "devicelink.h"
+#include "firmwarestand.h"
 #include "firmware.h"
 #include "firmwareupdate.h"
 #include "krvsimulator.h"
@@ -15,56 +16,22 @@
 
 namespace {
 
-// An image's bytes; the update sends exactly what was checked, by fingerprint.
-QByteArray makeImage(int size, int seed)
-{
-    QByteArray b(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        b[i] = char((i * 7 + seed * 13) & 0xff);
-    return b;
-}
+using krvtest::makeImage;
 
-struct Rig {
-    QTemporaryDir files;
+struct Rig : krvtest::FirmwareStand {
     KrvSimulator sim;
-    KrvTftpServer tftp;
     std::unique_ptr<DeviceLink> link;
-    std::unique_ptr<FirmwareUpdate> update;
-    FirmwareUpdate::ImageSet set;
-    QByteArray image[3];
 
     bool start(int sizes[3] = nullptr)
     {
-        sim.setVersion(0x0200);
-        tftp.setRestartTarget(&sim, 300);
-        if (!sim.start() || !tftp.start())
+        if (!sim.start())
             return false;
         DeviceLinkSettings ls;
         ls.port = sim.devicePort();
         ls.replyTimeoutMs = 500;
         ls.connectTimeoutMs = 500;
         link = std::make_unique<DeviceLink>(ls);
-        FirmwareSettings fs;
-        fs.serverPort = tftp.port();
-        fs.localPort = 0;
-        fs.tickIntervalMs = 20;
-        fs.restartFirstQueryTicks = 2;
-        fs.restartQueryEveryTicks = 2;
-        fs.restartWatchLimitTicks = 100;
-        update = std::make_unique<FirmwareUpdate>(link.get(), fs);
-        const char *names[3] = {"fw10305.bin", "fw20305.bin", "lvg0105.bin"};
-        const int defaults[3] = {1500, 1020, 3000};
-        for (int i = 0; i < 3; ++i) {
-            image[i] = makeImage(sizes ? sizes[i] : defaults[i], i + 1);
-            set[i].path = files.filePath(QString::fromLatin1(names[i]));
-            set[i].name = names[i];
-            set[i].fingerprint = krv::fingerprint(image[i]);
-            set[i].version = krv::versionFromBaseName(QString::fromLatin1(names[i]));
-            QFile f(set[i].path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(image[i]) != image[i].size())
-                return false;
-        }
-        return true;
+        return FirmwareStand::start(sim, link.get(), sizes);
     }
 };
 
