@@ -30,6 +30,7 @@
 #include <memory>
 #include <cstdio>
 #include <sys/resource.h>
+#include <time.h>
 
 #include "benchutil.h"
 #include "delayrelay.h"
@@ -81,6 +82,7 @@ struct Arrivals {
     }
     void note()
     {
+        if (qEnvironmentVariableIsSet("DBGT") && first < 0) { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); fprintf(stderr, "arrived %lld\n", (long long)ts.tv_sec*1000000+ts.tv_nsec/1000); }
         const qint64 t = clock.nsecsElapsed();
         qint64 none = -1;
         first.compare_exchange_strong(none, t);
@@ -89,6 +91,10 @@ struct Arrivals {
     }
     // Nanoseconds per block between the first and the last block request.
     double cycleUs(int blocks) const { return blocks > 1 ? (last - first) / 1e3 / (blocks - 1) : 0; }
+    // From the start of a download to its first request at the instrument,
+    // and from its last request there to the end of the download.
+    double headUs(qint64 start) const { return (first - start) / 1e3; }
+    double tailUs(qint64 end) const { return (end - last) / 1e3; }
 };
 
 // The bare client: one blocking connection per block, a 9-byte request, the
@@ -195,6 +201,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> bareCycle, bareWall, bareCpu, toolCycle, toolWall, toolCpu, barPaint, hiddenCycle;
     std::vector<double> cycleRatio, wallRatio, cpuRatio, hiddenRatio;
+    std::vector<double> bareHead, bareTail, toolHead, toolTail;
     auto *bar = w.findChild<QProgressBar *>(QStringLiteral("progressBarNetLoad"));
     // The relay's thread shares the process; its time is nobody's here.
     const auto ownCpu = [&]() { return bench::cpuSeconds() - (relay ? relay->cpuSeconds() : 0.0); };
@@ -204,9 +211,12 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         arrivals.reset();
         const double c0 = ownCpu();
+        const qint64 start = arrivals.clock.nsecsElapsed();
         t.start();
         if (!bareDownload(linkPort, blocks))
             return false;
+        bareHead.push_back(arrivals.headUs(start));
+        bareTail.push_back(arrivals.tailUs(arrivals.clock.nsecsElapsed()));
         bareWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
         bareCpu.push_back((ownCpu() - c0) * 1e6 / blocks);
         bareCycle.push_back(arrivals.cycleUs(blocks));
@@ -216,11 +226,14 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         arrivals.reset();
         const double c0 = ownCpu();
+        const qint64 start = arrivals.clock.nsecsElapsed();
         t.start();
         getSeries->click();
         untilIdle(w);
         // What the download left to paint belongs to it, not to the next one.
         QCoreApplication::processEvents();
+        toolHead.push_back(arrivals.headUs(start));
+        toolTail.push_back(arrivals.tailUs(arrivals.clock.nsecsElapsed()));
         toolWall.push_back(t.nsecsElapsed() / 1e3 / blocks);
         toolCpu.push_back((ownCpu() - c0) * 1e6 / blocks);
         toolCycle.push_back(arrivals.cycleUs(blocks));
@@ -240,7 +253,7 @@ int main(int argc, char *argv[])
     const std::function<bool()> runs[] = {runBare, runShown, runHidden};
     const auto runRounds = [&](int rounds) {
         for (auto *v : {&bareCycle, &bareWall, &bareCpu, &toolCycle, &toolWall, &toolCpu, &hiddenCycle, &cycleRatio,
-                        &wallRatio, &cpuRatio, &hiddenRatio})
+                        &wallRatio, &cpuRatio, &hiddenRatio, &bareHead, &bareTail, &toolHead, &toolTail})
             v->clear();
         for (int round = 0; round < rounds; ++round) {
             for (int i = 0; i < 3; ++i) {
@@ -256,6 +269,15 @@ int main(int argc, char *argv[])
             hiddenRatio.push_back(hiddenCycle.back() / bareCycle.back());
         }
         return true;
+    };
+
+    // Where the whole download's time beyond the cycles goes: before the
+    // first request reaches the instrument, and after its last one.
+    const auto printEnds = [&]() {
+        std::printf("whole download, not per block: click to first request  bare %8.1f us  tool %8.1f us\n",
+                    bench::median(bareHead), bench::median(toolHead));
+        std::printf("                               last request to shown   bare %8.1f us  tool %8.1f us\n",
+                    bench::median(bareTail), bench::median(toolTail));
     };
 
     if (relay) {
@@ -280,6 +302,7 @@ int main(int argc, char *argv[])
                         bench::median(cycleRatio), bench::median(wallRatio), bench::median(cpuRatio));
             std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", bench::median(hiddenCycle),
                         bench::median(hiddenRatio));
+            printEnds();
             std::printf("relay during the downloads: each chunk left %.1f us after its due time (mean)\n", lateness);
             rttRatio.push_back(bench::median(wallRatio));
         }
@@ -324,6 +347,7 @@ int main(int argc, char *argv[])
                 bench::median(cycleRatio), bench::median(wallRatio), bench::median(cpuRatio));
     std::printf("for comparison, a progress-bar repaint on every step would cost %.1f us/block\n", bp);
     std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", hcy, bench::median(hiddenRatio));
+    printEnds();
     std::printf("goal: cycle ratio <= 1.2; the whole download also includes parsing and\n"
                 "displaying the 100 series once at the end\n");
     std::printf("peak memory (max RSS): %ld KiB\n", bench::peakRssKb());

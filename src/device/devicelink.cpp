@@ -193,6 +193,11 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
         socket->write(krv::frameBytes(m_hdr, m_payload.constData()));
         // Out now, not on the next pass of the event loop.
         socket->flush();
+        // The last exchange's socket, closed before this one was opened, is
+        // freed now that the request is out: while the reply is on the way,
+        // not between the last reply and this request.
+        if (m_retired)
+            std::exchange(m_retired, nullptr)->deleteLater();
         m_bound->start(m_link->m_settings.replyTimeoutMs);
         emit requestSent();
     });
@@ -230,7 +235,10 @@ void LinkOperation::dropSocket()
     QTcpSocket *socket = std::exchange(m_socket, nullptr);
     socket->disconnect(this);
     socket->abort();
-    socket->deleteLater();
+    // Closed now; freed once the next request is out, or with the operation.
+    if (m_retired)
+        m_retired->deleteLater();
+    m_retired = socket;
 }
 
 void LinkOperation::endExchange(DeviceLink::Failure failure)
@@ -450,6 +458,8 @@ void LinkOperation::finish(DeviceLink::Failure failure)
         --m_link->m_waiting;
     }
     dropSocket();
+    if (m_retired)
+        std::exchange(m_retired, nullptr)->deleteLater();
     switch (m_kind) {
     case Kind::Exchange:
         m_result.failure = failure;

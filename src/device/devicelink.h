@@ -234,6 +234,7 @@ private:
     ipheader_t m_hdr{};
     QByteArray m_payload;
     QTcpSocket *m_socket = nullptr;
+    QTcpSocket *m_retired = nullptr;   // closed, freed once the next request is out
     QTimer *m_bound = nullptr;
     bool m_connected = false;
     bool m_inExchange = false;
