@@ -52,6 +52,17 @@ void TransferButton::showCancelOffered(bool offered)
     }
 }
 
+void setBarLater(QProgressBar *bar, int minimum, int maximum, int value)
+{
+    // A visible bar repaints itself at once on every new value; with its
+    // updates off it does not, and turning them on again asks for one paint.
+    const bool updates = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    bar->setRange(minimum, maximum);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(updates);
+}
+
 ProgressPacer::ProgressPacer(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
@@ -74,7 +85,7 @@ void ProgressPacer::flush()
         if (show != m_show.cend() && *show)
             (*show)(it.value());
         else
-            it.key()->setValue(it.value());
+            setBarLater(it.key(), it.key()->minimum(), it.key()->maximum(), it.value());
     }
 }
 

@@ -11,6 +11,10 @@
 // ProgressPacer: progress bars repaint at once on every new value; values
 // are shown 50 ms after the first of them, then every 50 ms, so a transfer
 // over within that time paints its bar once, at its end.
+//
+// setBarLater(): a bar's range and value, painted with the window's next
+// paint instead of at once, so that a click or a reply that changes a bar
+// does not wait for it to be painted before its request goes out.
 
 #include <QHash>
 #include <QObject>
@@ -51,6 +55,8 @@ private:
     bool m_offered = false;
     int m_run = 0;   // which run a pending offer belongs to
 };
+
+void setBarLater(QProgressBar *bar, int minimum, int maximum, int value);
 
 class ProgressPacer : public QObject
 {
