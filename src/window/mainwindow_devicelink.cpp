@@ -23,6 +23,7 @@
 #include "protocol.h"
 #include "remotepanel.h"
 #include "senddialogs.h"
+#include "seriespage.h"
 #include "transferbutton.h"
 
 // ---- exchange -------------------------------------------------------------
@@ -43,15 +44,7 @@ void MainWindow::setupDeviceLink()
 
     m_pacer = new ProgressPacer(this);
     // A series download is counted in blocks and series, its bar runs busy.
-    m_pacer->setShow(ui->progressBarNetLoad, [this](int value) {
-        if (live(m_seriesDownload))
-            showSeriesDownloadCount();
-        else
-            ui->progressBarNetLoad->setValue(value);
-    });
-    // The configuration tab's two buttons are its page's, the Update
-    // button the firmware panel's.
-    m_transferButtons.insert(ui->pushButtonGetSeries_2, new TransferButton(ui->pushButtonGetSeries_2, this));
+    m_seriesPage->setPacer(m_pacer);
 }
 
 void MainWindow::getServer(ipheader_t *hdr, char *payload)
@@ -104,22 +97,12 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
 void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePayload)
 {
     if (hdr.device == krv::DEV_SERIES) {
-        startSeriesDownload(hdr, framePayload);
+        m_seriesPage->startDownload(hdr, framePayload);
         return;
     }
     LinkOperation *op = m_link->download(m_ip_addr, hdr, framePayload);
-    if (hdr.device == krv::DEV_CONFIG) {
-        m_configPage->trackDownload(op);
-        connect(op, &LinkOperation::finished, this, [this, op]() { downloadFinished(op); });
-        return;
-    }
-    m_seriesDownload = op;
-    QPushButton *button = ui->pushButtonGetSeries_2;
-    showRunning(button, true);
-    connect(op, &LinkOperation::finished, this, [this, op, button]() {
-        showRunning(button, false);
-        downloadFinished(op);
-    });
+    m_configPage->trackDownload(op);
+    connect(op, &LinkOperation::finished, this, [this, op]() { downloadFinished(op); });
 }
 
 void MainWindow::downloadFinished(LinkOperation *op)
@@ -175,38 +158,17 @@ void MainWindow::sendEnded(ConfigPutTask *send)
     }
 }
 
-void MainWindow::showRunning(QPushButton *button, bool running)
-{
-    m_transferButtons.value(button)->showRunning(running);
-}
-
-void MainWindow::showCancelOffered(QPushButton *button, bool offered)
-{
-    m_transferButtons.value(button)->showCancelOffered(offered);
-}
-
-bool MainWindow::pressCancels(QPushButton *button, const QString &what)
-{
-    // Pressed while its own transfer runs: a cancel only once the button
-    // said so; before that (the second click of a double click) or once the
-    // transfer can no longer be stopped, the press is told and changes nothing.
-    if (m_transferButtons.value(button)->offersCancel())
-        return true;
-    refuseWhileBusy(what);
-    return false;
-}
-
 QString MainWindow::runningTransfer() const
 {
     // One transfer with the instrument at a time: they share the
     // instrument's one file transfer state, and an update restarts it.
     if (m_configPage->downloadRunning())
         return tr("Das Laden der Konfiguration");
-    if (live(m_seriesDownload))
+    if (m_seriesPage->downloadRunning())
         return tr("Das Laden der Serien");
     if (m_configPage->sendRunning())
         return tr("Das Senden der Konfiguration");
-    if (live(m_seriesDelete))
+    if (m_seriesPage->deleteRunning())
         return tr("Das Löschen der Serien");
     if (m_firmwarePanel && m_firmwarePanel->updateRunning())
         return tr("Das Firmware-Update");
@@ -274,16 +236,6 @@ void MainWindow::paceProgress(QProgressBar *bar, int value)
 void MainWindow::flushProgress()
 {
     m_pacer->flush();
-}
-
-void MainWindow::showSeriesDownloadCount()
-{
-    ui->progressBarNetLoad->setRange(0, 0);
-    const QString text = tr("Serien werden geladen: %1 Blöcke, %2 Serien empfangen")
-                             .arg(m_seriesBlocks)
-                             .arg(m_seriesSeen);
-    // A busy bar shows no text of its own: the tab's message field carries it.
-    ui->plainTextSerieFile->setPlainText(text);
 }
 
 // ---- configuration upload -------------------------------------------------

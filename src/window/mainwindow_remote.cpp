@@ -16,11 +16,12 @@
 #include <QTextEdit>
 
 #include "remotepanel.h"
+#include "seriespage.h"
 
 void MainWindow::setupPushServer()
 {
     m_push = new PushServer(this);
-    m_push->setExportInfoSource([this]() { return seriesExportInfo(); });
+    m_push->setExportInfoSource([this]() { return m_seriesPage->seriesExportInfo(); });
     m_remotePanel->attach(ui->tab_network, m_push, quint16(m_echoServerport));
     connect(m_remotePanel, &RemotePanel::commandWanted, this, &MainWindow::sendRemoteCommand);
     connect(m_remotePanel, &RemotePanel::commandFrameSent, this,
@@ -60,7 +61,7 @@ void MainWindow::serverReceiveData()
 
 void MainWindow::showPushedSeries(const krv::OneSerieDocument &document)
 {
-    if (!showOneSerie(document))
+    if (!m_seriesPage->showOneSerie(document))
         return;
     qDebug() << "Client one serie ok.";
     if (pushMayShowSeriesTab() || ui->tabWidget->currentWidget() == ui->tab_serie) {
@@ -71,7 +72,7 @@ void MainWindow::showPushedSeries(const krv::OneSerieDocument &document)
     } else {
         // A dialog is open or the operator types on another tab: the
         // series is taken over and shown there, the tab stays.
-        markSeriesTab(m_unseenPushed + 1);
+        m_seriesPage->markUnseenPushed();
         statusBar()->showMessage(tr("Neue Serie von vask KRV empfangen: siehe Tab Serie."));
     }
 }
@@ -92,14 +93,4 @@ bool MainWindow::pushMayShowSeriesTab() const
         return text->isReadOnly();
     return !(qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus)
              || qobject_cast<QComboBox *>(focus));
-}
-
-void MainWindow::markSeriesTab(int unseen)
-{
-    const int index = ui->tabWidget->indexOf(ui->tab_serie);
-    if (m_unseenPushed == 0)
-        m_seriesTabTitle = ui->tabWidget->tabText(index);
-    m_unseenPushed = unseen;
-    ui->tabWidget->setTabText(index, unseen > 0 ? QStringLiteral("%1 (%2)").arg(m_seriesTabTitle).arg(unseen)
-                                                : m_seriesTabTitle);
 }

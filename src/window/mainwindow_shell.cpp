@@ -7,6 +7,7 @@
 #include "connectbyname.h"
 #include "instrumentpanel.h"
 #include "remotepanel.h"
+#include "seriespage.h"
 #include "pagestyles.h"
 #include "recentfilemenu.h"
 #include "preferences.h"
@@ -85,6 +86,9 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     , m_endpoints(endpoints)
     , m_instrumentPanel(new InstrumentPanel(this, this))
     , m_remotePanel(new RemotePanel(this, this))
+    , m_seriesPage(new SeriesPage(this, this))
+    , m_series(m_seriesPage->m_series)
+    , m_ipFileSer(m_seriesPage->m_ipFileSer)
     , m_ip_addr(m_instrumentPanel->m_ip_addr)
     , m_fwVersion(m_instrumentPanel->m_fwVersion)
     , m_serialNumber(m_instrumentPanel->m_serialNumber)
@@ -171,7 +175,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 6. empty configuration model (the page starts with one)
     ui->checkBoxSettingsLoaded_2->setChecked(false);
     ui->checkBoxSettingsSaved->setChecked(false);
-    ui->checkBoxSeriesSaved->setChecked(false);
 
     // 7. + 8. the manual and the help viewer: the document, its models and
     // the manual are made when the help tab is first shown.
@@ -187,14 +190,10 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     m_unitt = 0;
     m_unitp = 0;
 
-    // 10. series widgets
-    ui->spinBoxSerie->setMaximum(1);
-    ui->spinBoxSerie->setValue(1);
-    ui->label_NbSer->setText(QStringLiteral("0"));
-    ui->checkBoxSeriesLoaded_2->setChecked(false);
-    setupSeriesCharts();
+    // 10. series tab
+    setupSeriesPage();
     setupIndicators();
-    showSeriesButtons();
+    m_seriesPage->showSeriesButtons();
 
     // 11. + 12. device link, the connection panel and the remote receiver
     setupDeviceLink();
@@ -206,7 +205,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
         connect(serial, &LinkOperation::finished, this, [this]() { sendQuery(krv::CMD_VERSION); });
     });
     m_ip_received = false;
-    m_ipFileSer.clear();
     ui->checkBoxUpdateLoaded->setChecked(false);
     ui->label_status->setText(QStringLiteral(" "));
     ui->progressBarNet->setMinimum(0);
@@ -311,11 +309,11 @@ void MainWindow::setupIndicators()
     // would tell something untrue. They stay check boxes, named for screen
     // readers, but take neither clicks nor the keyboard focus.
     m_configPage->setupIndicators();
-    for (QCheckBox *box : {ui->checkBoxSeriesLoaded_2, ui->checkBoxSeriesSaved, ui->checkBoxUpdateLoaded}) {
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        box->setAccessibleName(box->text());
-    }
+    m_seriesPage->setupIndicators();
+    QCheckBox *box = ui->checkBoxUpdateLoaded;
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setAccessibleName(box->text());
 }
 
 void MainWindow::keepTransferButtonWidths(QWidget *page)
@@ -370,15 +368,10 @@ void MainWindow::startupQueries()
 void MainWindow::on_tabWidget_currentChanged(int index)
 {
     qDebug() << "tab changed to" << index;
-    if (ui->tabWidget->widget(index) == ui->tab_serie && m_unseenPushed > 0)
-        markSeriesTab(0);   // seen
+    if (ui->tabWidget->widget(index) == ui->tab_serie)
+        m_seriesPage->tabShown();   // pushed series seen, the bar afresh
     switch (index) {
     case kTabSerie:
-        if (!live(m_seriesDownload)) {
-            ui->progressBarNetLoad->setValue(0);
-            ui->progressBarNetLoad->setMinimum(0);
-            ui->progressBarNetLoad->setMaximum(100);
-        }
         if (m_ip_received)
             sendQuery(krv::CMD_SERIAL);
         break;
@@ -502,7 +495,7 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
     const bool isJsn = m_fileName.contains("jsn") || m_fileName.contains("JSN");
     // A document that a running download is about to replace is not opened
     // meanwhile: the download would overwrite it without a word.
-    if (isJsn && ((page == ui->tab_conf && m_configPage->download()) || (page == ui->tab_serie && m_seriesDownload))) {
+    if (isJsn && ((page == ui->tab_conf && m_configPage->download()) || (page == ui->tab_serie && m_seriesPage->download()))) {
         refuseWhileBusy(page == ui->tab_conf ? tr("Das Laden der Konfiguration") : tr("Das Laden der Serien"));
         delete m_file;
         m_file = nullptr;
@@ -512,7 +505,6 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
     m_currentDir = info.dir();
     m_recentFiles->addFile(info.absoluteFilePath());
     m_fsize = info.size();
-    m_jsonFile.clear();
 
     bool result = false;
     if (page == ui->tab_conf) {
