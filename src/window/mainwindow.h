@@ -118,7 +118,7 @@ public:
     bool instrumentUpdating() const override;
     ShownUnits shownUnits() const override { return {m_unite, m_unitt, m_unitp}; }
     void setShownUnits(const ShownUnits &units) override;
-    QString exportFolder() const override { return put_filePath; }
+    QString exportFolder() const override;
     void setExportFolder(const QString &folder) override;
 
     // Preference keys.
@@ -303,8 +303,8 @@ private:
     Ui::MainWindow *ui = nullptr;
     const KrvEndpoints m_endpoints;
 
-    // The status tab's panels, made before the form so that the names below
-    // refer to what they own; they find their widgets once the form is up.
+    // The status tab's panels, made before the form; they find their
+    // widgets once the form is up.
     InstrumentPanel *const m_instrumentPanel;
     RemotePanel *const m_remotePanel;
     // The series tab, made before the form like the panels; it finds its
@@ -315,12 +315,6 @@ private:
     // the frame reads them. They go once that probe reads the page.
     sSerieBlock &m_series;
     QByteArray &m_ipFileSer;
-    // What the panels own, under the names the frame's code uses.
-    QString &m_ip_addr;                 // InstrumentPanel: the instrument's address
-    QString &m_fwVersion;               // InstrumentPanel: its version, as it said
-    char (&m_serialNumber)[16];         // InstrumentPanel: its serial number
-    bool &m_remote;                     // RemotePanel: remote mode is on
-    QString &put_filePath;              // RemotePanel: the remote folder
 
     // shell
     QFont m_font;

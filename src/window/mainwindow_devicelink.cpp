@@ -64,12 +64,12 @@ void MainWindow::getServer(ipheader_t *hdr, char *payload)
 
 LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray &payload)
 {
-    LinkOperation *op = m_link->exchange(m_ip_addr, hdr, payload);
+    LinkOperation *op = m_link->exchange(instrumentAddress(), hdr, payload);
     connect(op, &LinkOperation::finished, this, [this, op]() {
         const DeviceLink::Result &r = op->result();
         // A reply from the instrument that was asked before the address
         // changed ends its request and shows nothing of the old instrument.
-        const bool current = op->host() == m_ip_addr;
+        const bool current = op->host() == instrumentAddress();
         if (r.answered) {
             if (current) {
                 const bool back = std::exchange(m_linkLost, false);
@@ -100,7 +100,7 @@ void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePay
         m_seriesPage->startDownload(hdr, framePayload);
         return;
     }
-    LinkOperation *op = m_link->download(m_ip_addr, hdr, framePayload);
+    LinkOperation *op = m_link->download(instrumentAddress(), hdr, framePayload);
     m_configPage->trackDownload(op);
     connect(op, &LinkOperation::finished, this, [this, op]() { downloadFinished(op); });
 }
@@ -113,7 +113,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
         return;   // refused: the running download goes on
     m_iphdr.value = d.lastHeader.value;
     flushProgress();
-    if (op->host() == m_ip_addr)
+    if (op->host() == instrumentAddress())
         m_ip_received = d.failure == DeviceLink::Failure::None;
     switch (d.end) {
     case DeviceLink::DownloadEnd::Complete:
@@ -149,7 +149,7 @@ void MainWindow::sendEnded(ConfigPutTask *send)
         // The shared header and payload persist as the last frame left them.
         m_iphdr = u->lastHeader;
         qstrncpy(m_payload, u->lastPayload.constData(), krv::kPayloadBufSize);
-        if (send->host() == m_ip_addr)
+        if (send->host() == instrumentAddress())
             m_ip_received = u->failure == DeviceLink::Failure::None;
     }
     if (!send->uploadConfirmed()) {

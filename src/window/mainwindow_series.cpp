@@ -36,7 +36,7 @@ void MainWindow::seriesDownloadEnded(SeriesGetTask *task)
     const DeviceLink::Download &d = task->downloadResult();
     m_iphdr.value = d.end == DeviceLink::DownloadEnd::Complete ? IP_VALUE_MAX : d.lastHeader.value;
     flushProgress();
-    if (task->host() == m_ip_addr)
+    if (task->host() == instrumentAddress())
         m_ip_received = d.failure == DeviceLink::Failure::None;
 }
 

@@ -89,11 +89,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     , m_seriesPage(new SeriesPage(this, this))
     , m_series(m_seriesPage->m_series)
     , m_ipFileSer(m_seriesPage->m_ipFileSer)
-    , m_ip_addr(m_instrumentPanel->m_ip_addr)
-    , m_fwVersion(m_instrumentPanel->m_fwVersion)
-    , m_serialNumber(m_instrumentPanel->m_serialNumber)
-    , m_remote(m_remotePanel->m_remote)
-    , put_filePath(m_remotePanel->put_filePath)
     , m_PORT(endpoints.devicePort)
     , m_echoServerport(endpoints.pushPort)
     , m_TFTP_PORT(endpoints.tftpPort)
@@ -225,13 +220,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
             [this](const QString &path) { openFileOn(ui->tab_network, path); });
     connect(m_firmwarePanel, &FirmwarePanel::firmwareVersionReported, m_instrumentPanel,
             &InstrumentPanel::showVersion);
-    connect(m_firmwarePanel, &FirmwarePanel::updateStarting, this, [this]() {
-        if (m_remote) {
-            m_remote = false;
-            qDebug().noquote() << "Set remote off";
-        }
-        stopRemote();
-    });
+    connect(m_firmwarePanel, &FirmwarePanel::updateStarting, m_remotePanel, &RemotePanel::switchOff);
     m_firmwarePanel->showUpdateButton();
 
     // 16. + 17. preferences
@@ -535,6 +524,11 @@ void MainWindow::showStatus(const QString &text)
 QString MainWindow::statusText() const
 {
     return statusBar()->currentMessage();
+}
+
+QString MainWindow::exportFolder() const
+{
+    return m_remotePanel->folder();
 }
 
 void MainWindow::setExportFolder(const QString &folder)
