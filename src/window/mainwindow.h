@@ -20,9 +20,11 @@
 //   m_configPage      ConfigPage       the configuration tab
 //   m_seriesPage      SeriesPage       the series tab, its exports and charts
 //   m_helpPage        HelpPage         the PDF help viewer on the help tab
-//   m_firmwarePanel   FirmwarePanel    the firmware part of the status tab
-//   m_instrumentPanel InstrumentPanel  the status tab's connection panel
-//   m_remotePanel     RemotePanel      the status tab's remote receiver
+//   m_statusPage      StatusPage       the status tab: a container for its
+//                                      three panels, reached through it:
+//     instrument()    InstrumentPanel  the connection panel
+//     remote()        RemotePanel      the remote receiver
+//     firmware()      FirmwarePanel    the firmware images and the update
 
 #include <QByteArray>
 #include <QDir>
@@ -50,6 +52,7 @@
 #include "firmwareupdate.h"
 #include "helppage.h"
 #include "pagehost.h"
+#include "statuspage.h"
 #include "pushserver.h"
 #include "protocol.h"
 #include "records.h"
@@ -227,12 +230,12 @@ private slots:
     void serverReceiveData();
 
     // ---- firmware images and transfer: FirmwarePanel (firmwarepanel.h) ----
-    void on_pushButtonFw1_clicked() { m_firmwarePanel->chooseImage(1, m_currentDir.absolutePath()); }
-    void on_pushButtonFw2_clicked() { m_firmwarePanel->chooseImage(2, m_currentDir.absolutePath()); }
-    void on_pushButtonLvgl_clicked() { m_firmwarePanel->chooseImage(3, m_currentDir.absolutePath()); }
-    void on_pushButtonUpdate_clicked() { m_firmwarePanel->updatePressed(); }
-    void readPendingDatagrams() { m_firmwarePanel->readPendingDatagrams(); }
-    void timerUpdate() { m_firmwarePanel->timerUpdate(); }
+    void on_pushButtonFw1_clicked() { m_statusPage->firmware()->chooseImage(1, m_currentDir.absolutePath()); }
+    void on_pushButtonFw2_clicked() { m_statusPage->firmware()->chooseImage(2, m_currentDir.absolutePath()); }
+    void on_pushButtonLvgl_clicked() { m_statusPage->firmware()->chooseImage(3, m_currentDir.absolutePath()); }
+    void on_pushButtonUpdate_clicked() { m_statusPage->firmware()->updatePressed(); }
+    void readPendingDatagrams() { m_statusPage->firmware()->readPendingDatagrams(); }
+    void timerUpdate() { m_statusPage->firmware()->timerUpdate(); }
 
 private:
     friend class KrvTestProbe;  // tests read the model through this
@@ -286,27 +289,26 @@ private:
     bool seriesCreateCsv(const QString &path);   // false: not written, reported
 
     // ---- firmware (images and transfer): FirmwarePanel (firmwarepanel.h) ----
-    bool openBinFile() { return m_firmwarePanel->openBinFile(m_file, m_fsize, QString::fromUtf8(m_fileName)); }
-    void startUpdate(int image) { m_firmwarePanel->startUpdate(image); }
-    void stopUpdate(bool unused = false) { Q_UNUSED(unused); m_firmwarePanel->stopUpdate(); }
-    void sendWriteReqMsg(const char *name) { m_firmwarePanel->sendWriteReqMsg(name); }
+    bool openBinFile() { return m_statusPage->firmware()->openBinFile(m_file, m_fsize, QString::fromUtf8(m_fileName)); }
+    void startUpdate(int image) { m_statusPage->firmware()->startUpdate(image); }
+    void stopUpdate(bool unused = false) { Q_UNUSED(unused); m_statusPage->firmware()->stopUpdate(); }
+    void sendWriteReqMsg(const char *name) { m_statusPage->firmware()->sendWriteReqMsg(name); }
     void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port)
     {
-        m_firmwarePanel->sendDataMsg(block, peer, port);
+        m_statusPage->firmware()->sendDataMsg(block, peer, port);
     }
     void sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port)
     {
-        m_firmwarePanel->sendDataAckMsg(packet, peer, port);
+        m_statusPage->firmware()->sendDataAckMsg(packet, peer, port);
     }
 
 private:
     Ui::MainWindow *ui = nullptr;
     const KrvEndpoints m_endpoints;
 
-    // The status tab's panels, made before the form; they find their
-    // widgets once the form is up.
-    InstrumentPanel *const m_instrumentPanel;
-    RemotePanel *const m_remotePanel;
+    // The status tab and its three panels, made before the form; the panels
+    // find their widgets once the form is up.
+    StatusPage *const m_statusPage;
     // The series tab, made before the form like the panels; it finds its
     // widgets once the form is up.
     SeriesPage *const m_seriesPage;
@@ -355,7 +357,6 @@ private:
     // the panel the set chosen on the tab and the last press's task)
     const int m_TFTP_PORT;
     FirmwareUpdate *m_firmware = nullptr;
-    FirmwarePanel *m_firmwarePanel = nullptr;
 
     // help viewer
     HelpPage *m_helpPage = nullptr;

@@ -24,6 +24,7 @@
 #include "remotepanel.h"
 #include "senddialogs.h"
 #include "seriespage.h"
+#include "statuspage.h"
 #include "transferbutton.h"
 
 // ---- exchange -------------------------------------------------------------
@@ -76,7 +77,7 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
                 m_ip_received = true;
                 readTcpData();
                 if (back)
-                    m_remotePanel->instrumentBack();
+                    m_statusPage->remote()->instrumentBack();
             }
         } else if (r.failure != DeviceLink::Failure::Cancelled) {
             if (current) {
@@ -84,8 +85,8 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
                 if (r.failure != DeviceLink::Failure::BadAddress) {
                     // What the lamps and the serial number said is no longer known.
                     m_linkLost = true;
-                    m_instrumentPanel->showLost();
-                    m_remotePanel->showLost();
+                    m_statusPage->instrument()->showLost();
+                    m_statusPage->remote()->showLost();
                 }
             }
             showLinkFailure(r.failure, op->host());
@@ -170,14 +171,14 @@ QString MainWindow::runningTransfer() const
         return tr("Das Senden der Konfiguration");
     if (m_seriesPage->deleteRunning())
         return tr("Das Löschen der Serien");
-    if (m_firmwarePanel && m_firmwarePanel->updateRunning())
+    if (m_statusPage->firmware() && m_statusPage->firmware()->updateRunning())
         return tr("Das Firmware-Update");
     return QString();
 }
 
-QString MainWindow::instrumentAddress() const { return m_instrumentPanel->address(); }
-QString MainWindow::firmwareVersion() const { return m_instrumentPanel->firmwareVersion(); }
-QByteArray MainWindow::serialNumber() const { return m_instrumentPanel->serialNumber(); }
+QString MainWindow::instrumentAddress() const { return m_statusPage->instrument()->address(); }
+QString MainWindow::firmwareVersion() const { return m_statusPage->instrument()->firmwareVersion(); }
+QByteArray MainWindow::serialNumber() const { return m_statusPage->instrument()->serialNumber(); }
 
 bool MainWindow::instrumentUpdating() const
 {
@@ -200,7 +201,7 @@ void MainWindow::readTcpData()
     const krv::Reply &r = m_link->lastReply();
     if (r.cmd == krv::CMD_DOWNLOAD)
         KRV_DEBUG << "IP file dev" << r.device << "flen" << r.lengthValue();
-    m_instrumentPanel->showReply(r, m_startupPending);
+    m_statusPage->instrument()->showReply(r, m_startupPending);
 }
 
 void MainWindow::showDownloadFailure(const DeviceLink::Download &d, const QString &host)
@@ -249,8 +250,8 @@ int MainWindow::setPayloadFromJson(ipvalue v)
 
 // ---- InstrumentPanel --------------------------------------------------------
 
-void MainWindow::on_plainTextIp_textChanged() { m_instrumentPanel->addressEdited(); }
-void MainWindow::on_pushButtonConnect_clicked() { m_instrumentPanel->connectPressed(); }
+void MainWindow::on_plainTextIp_textChanged() { m_statusPage->instrument()->addressEdited(); }
+void MainWindow::on_pushButtonConnect_clicked() { m_statusPage->instrument()->connectPressed(); }
 
 // ---- network buttons ---------------------------------------------------------
 

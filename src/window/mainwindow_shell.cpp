@@ -8,6 +8,7 @@
 #include "instrumentpanel.h"
 #include "remotepanel.h"
 #include "seriespage.h"
+#include "statuspage.h"
 #include "pagestyles.h"
 #include "recentfilemenu.h"
 #include "preferences.h"
@@ -84,8 +85,7 @@ void applyWindowIdentity(QMainWindow &window)
 MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     : QMainWindow(parent)
     , m_endpoints(endpoints)
-    , m_instrumentPanel(new InstrumentPanel(this, this))
-    , m_remotePanel(new RemotePanel(this, this))
+    , m_statusPage(new StatusPage(this, this))
     , m_seriesPage(new SeriesPage(this, this))
     , m_series(m_seriesPage->m_series)
     , m_ipFileSer(m_seriesPage->m_ipFileSer)
@@ -192,9 +192,9 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
     // 11. + 12. device link, the connection panel and the remote receiver
     setupDeviceLink();
-    m_instrumentPanel->attach(ui->tab_network);
-    connect(m_instrumentPanel, &InstrumentPanel::serialWanted, this, [this]() { sendQuery(krv::CMD_SERIAL); });
-    connect(m_instrumentPanel, &InstrumentPanel::addressConfirmed, this, [this]() {
+    m_statusPage->attachInstrument(ui->tab_network);
+    connect(m_statusPage->instrument(), &InstrumentPanel::serialWanted, this, [this]() { sendQuery(krv::CMD_SERIAL); });
+    connect(m_statusPage->instrument(), &InstrumentPanel::addressConfirmed, this, [this]() {
         m_ip_received = false;
         LinkOperation *serial = sendQuery(krv::CMD_SERIAL);
         connect(serial, &LinkOperation::finished, this, [this]() { sendQuery(krv::CMD_VERSION); });
@@ -215,13 +215,10 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
         fs.tickIntervalMs = m_endpoints.tickIntervalMs;
         m_firmware = new FirmwareUpdate(m_link, fs, this);
     }
-    m_firmwarePanel = new FirmwarePanel(ui->tab_network, this, m_firmware, this);
-    connect(m_firmwarePanel, &FirmwarePanel::imageChosen, this,
+    FirmwarePanel *firmwarePanel = m_statusPage->makeFirmwarePanel(ui->tab_network, m_firmware);
+    connect(firmwarePanel, &FirmwarePanel::imageChosen, this,
             [this](const QString &path) { openFileOn(ui->tab_network, path); });
-    connect(m_firmwarePanel, &FirmwarePanel::firmwareVersionReported, m_instrumentPanel,
-            &InstrumentPanel::showVersion);
-    connect(m_firmwarePanel, &FirmwarePanel::updateStarting, m_remotePanel, &RemotePanel::switchOff);
-    m_firmwarePanel->showUpdateButton();
+    m_statusPage->firmware()->showUpdateButton();
 
     // 16. + 17. preferences
     readSettings();
@@ -233,7 +230,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
     // 19. + 20. ask the instrument who it is, once the window is up: an
     // instrument that is off must not keep the window from appearing.
-    m_instrumentPanel->startupBegins();
+    m_statusPage->instrument()->startupBegins();
     m_startupPending = true;
     QTimer::singleShot(0, this, &MainWindow::startupQueries);
 
@@ -348,7 +345,7 @@ void MainWindow::queryVersionThenSerial(std::function<void()> then)
 void MainWindow::startupQueries()
 {
     queryVersionThenSerial([this]() {
-        m_instrumentPanel->showStartupSerial();
+        m_statusPage->instrument()->showStartupSerial();
         m_startupPending = false;
         emit startupQueriesFinished();
     });
@@ -366,7 +363,7 @@ void MainWindow::on_tabWidget_currentChanged(int index)
         break;
     case kTabNetwork:
         // The bar is the send's while a send runs.
-        m_firmwarePanel->startAfresh(!m_configPage->send());
+        m_statusPage->firmware()->startAfresh(!m_configPage->send());
         qDebug() << "Get version";
         queryVersionThenSerial();
         break;
@@ -403,13 +400,13 @@ void MainWindow::readSettings()
     if (prefs.hasWindowState)
         restoreState(prefs.windowState, 0);
     m_recentFiles->restoreFromSettings(settings, settingsFiles);
-    updateheader_t header = m_firmwarePanel->header();
+    updateheader_t header = m_statusPage->firmware()->header();
     header.version = quint16(prefs.fwVersion);
     header.dummy = quint8(prefs.dummy);
-    m_firmwarePanel->setHeader(header);
-    m_remotePanel->setFolder(prefs.csvPath);
+    m_statusPage->firmware()->setHeader(header);
+    m_statusPage->remote()->setFolder(prefs.csvPath);
     qDebug() << "Read settings fw_version" << QString::number(header.version, 16) << "IP" << prefs.ipAddr;
-    m_instrumentPanel->setAddress(prefs.ipAddr);
+    m_statusPage->instrument()->setAddress(prefs.ipAddr);
 }
 
 void MainWindow::saveSettings()
@@ -418,10 +415,10 @@ void MainWindow::saveSettings()
     krv::Preferences prefs;
     prefs.workingDir = m_currentDir.absolutePath();
     prefs.windowState = saveState(0);
-    prefs.fwVersion = m_firmwarePanel->header().version;
-    prefs.ipAddr = m_instrumentPanel->address();
-    prefs.dummy = m_firmwarePanel->header().dummy;
-    prefs.csvPath = m_remotePanel->folder();
+    prefs.fwVersion = m_statusPage->firmware()->header().version;
+    prefs.ipAddr = m_statusPage->instrument()->address();
+    prefs.dummy = m_statusPage->firmware()->header().dummy;
+    prefs.csvPath = m_statusPage->remote()->folder();
     krv::writePreferencesHead(settings, prefs);
     m_recentFiles->saveSettings(settings, settingsFiles);
     krv::writePreferencesTail(settings, prefs);
@@ -504,7 +501,7 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
             result = parseSeries(SOURCE_FILE);
     } else if (page == ui->tab_network) {
         if (m_fileName.contains("bin") || m_fileName.contains("BIN"))
-            result = m_firmwarePanel->openFirmwareImage(m_file, m_fsize, QString::fromUtf8(m_fileName));
+            result = m_statusPage->firmware()->openFirmwareImage(m_file, m_fsize, QString::fromUtf8(m_fileName));
     }
     if (m_file) {
         m_file->close();
@@ -528,10 +525,10 @@ QString MainWindow::statusText() const
 
 QString MainWindow::exportFolder() const
 {
-    return m_remotePanel->folder();
+    return m_statusPage->remote()->folder();
 }
 
 void MainWindow::setExportFolder(const QString &folder)
 {
-    m_remotePanel->setFolder(folder);
+    m_statusPage->remote()->setFolder(folder);
 }

@@ -29,8 +29,8 @@ class KrvTestProbe
 {
 public:
     static int unitE(MainWindow &w) { return w.m_unite; }
-    static QString exportDir(MainWindow &w) { return w.m_remotePanel->put_filePath; }
-    static void setExportDir(MainWindow &w, const QString &dir) { w.m_remotePanel->put_filePath = dir; }
+    static QString exportDir(MainWindow &w) { return w.m_statusPage->remote()->put_filePath; }
+    static void setExportDir(MainWindow &w, const QString &dir) { w.m_statusPage->remote()->put_filePath = dir; }
     static QByteArray block(MainWindow &w)
     {
         return QByteArray(reinterpret_cast<const char *>(&w.m_seriesPage->m_series), sizeof w.m_seriesPage->m_series);
