@@ -97,6 +97,8 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
 
 void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePayload)
 {
+    // The series page runs its own download (a SeriesGetTask); what is left
+    // here is the configuration's.
     if (hdr.device == krv::DEV_SERIES) {
         m_seriesPage->startDownload(hdr, framePayload);
         return;
@@ -109,7 +111,6 @@ void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePay
 void MainWindow::downloadFinished(LinkOperation *op)
 {
     const DeviceLink::Download &d = op->downloadResult();
-    const uint8_t device = op->request().device;
     if (d.failure == DeviceLink::Failure::Busy)
         return;   // refused: the running download goes on
     m_iphdr.value = d.lastHeader.value;
@@ -119,9 +120,7 @@ void MainWindow::downloadFinished(LinkOperation *op)
     switch (d.end) {
     case DeviceLink::DownloadEnd::Complete:
         m_iphdr.value = IP_VALUE_MAX;
-        if (device == krv::DEV_CONFIG) {
-            m_configPage->downloadFinished(op);
-        }
+        m_configPage->downloadFinished(op);
         break;
     case DeviceLink::DownloadEnd::Empty:
         break;
@@ -129,9 +128,8 @@ void MainWindow::downloadFinished(LinkOperation *op)
         // Nothing half arrived is taken over.
         showDownloadFailure(d, op->host());
         // The tab the load was asked on says it too, not only the status bar.
-        if (d.failure != DeviceLink::Failure::None) {
+        if (d.failure != DeviceLink::Failure::None)
             m_configPage->downloadFinished(op);
-        }
         break;
     }
     }
