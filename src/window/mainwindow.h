@@ -10,21 +10,26 @@
 // source file per subsystem:
 //   mainwindow_shell.cpp      start-up, frame, preferences, file commands
 //   mainwindow_devicelink.cpp request/reply exchange
-//   mainwindow_remote.cpp     the remote receiver's forwarders, a pushed
-//                             series shown on the series tab
+//   mainwindow_remote.cpp     the remote receiver's forwarders, whether a
+//                             pushed series switches to the series tab
 //   mainwindow_config.cpp     configuration tab: forwarders to ConfigPage
 //   mainwindow_series.cpp     series tab: forwarders to SeriesPage, the
 //                             download and delete requests it asks for
-// The tabs that are pages of their own (a QObject each over the tab's widgets
-// of the one form), made after the form and reached through their members:
-//   m_configPage      ConfigPage       the configuration tab
+// Every tab is a page of its own (a QObject over the tab's widgets of the one
+// form, in a file of its own), reached through its member; each finds its
+// widgets once the form is up:
+//   m_configPage      ConfigPage       the configuration tab (configpage.h)
 //   m_seriesPage      SeriesPage       the series tab, its exports and charts
-//   m_helpPage        HelpPage         the PDF help viewer on the help tab
-//   m_statusPage      StatusPage       the status tab: a container for its
-//                                      three panels, reached through it:
+//                                      (seriespage.h)
+//   m_statusPage      StatusPage       the status tab (statuspage.h): a
+//                                      container for its three panels,
+//                                      reached through it:
 //     instrument()    InstrumentPanel  the connection panel
 //     remote()        RemotePanel      the remote receiver
 //     firmware()      FirmwarePanel    the firmware images and the update
+//   m_helpPage        HelpPage         the PDF help viewer (helppage.h)
+// A page reaches the frame through PageHost (pagehost.h) or by its signals;
+// none includes this header or another page's.
 
 #include <QByteArray>
 #include <QDir>
@@ -258,7 +263,7 @@ private:
     LinkOperation *startExchange(const ipheader_t &hdr, const QByteArray &payload);
     int setPayloadFromJson(ipvalue v);
     void startDownload(const ipheader_t &hdr, const QByteArray &framePayload);
-    void downloadFinished(LinkOperation *op);
+    void downloadFinished(LinkOperation *op);   // a configuration download ended
     void startUpload(const ipheader_t &hdr, const QByteArray &framePayload);
     void sendEnded(ConfigPutTask *send);     // what the frame keeps of a send's last frame
     void showLinkFailure(DeviceLink::Failure reason, const QString &host);
