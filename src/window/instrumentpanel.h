@@ -70,7 +70,6 @@ signals:
 
 private:
     friend class KrvTestProbe;
-    friend class MainWindow;   // the frame's code still names these members
 
     PageHost *m_host;
     QPointer<QPlainTextEdit> m_addressField;

@@ -10,16 +10,26 @@
 // source file per subsystem:
 //   mainwindow_shell.cpp      start-up, frame, preferences, file commands
 //   mainwindow_devicelink.cpp request/reply exchange
-//   mainwindow_remote.cpp     the remote receiver's forwarders, a pushed
-//                             series shown on the series tab
+//   mainwindow_remote.cpp     the remote receiver's forwarders, whether a
+//                             pushed series switches to the series tab
 //   mainwindow_config.cpp     configuration tab: forwarders to ConfigPage
-//   mainwindow_series.cpp     series document, tab and exports
-// The tabs that are pages of their own (a QObject each over the tab's widgets
-// of the one form), made after the form and reached through their members:
-//   m_helpPage        HelpPage         the PDF help viewer on the help tab
-//   m_firmwarePanel   FirmwarePanel    the firmware part of the status tab
-//   m_instrumentPanel InstrumentPanel  the status tab's connection panel
-//   m_remotePanel     RemotePanel      the status tab's remote receiver
+//   mainwindow_series.cpp     series tab: forwarders to SeriesPage, the
+//                             download and delete requests it asks for
+// Every tab is a page of its own (a QObject over the tab's widgets of the one
+// form, in a file of its own), reached through its member; each finds its
+// widgets once the form is up:
+//   m_configPage      ConfigPage       the configuration tab (configpage.h)
+//   m_seriesPage      SeriesPage       the series tab, its exports and charts
+//                                      (seriespage.h)
+//   m_statusPage      StatusPage       the status tab (statuspage.h): a
+//                                      container for its three panels,
+//                                      reached through it:
+//     instrument()    InstrumentPanel  the connection panel
+//     remote()        RemotePanel      the remote receiver
+//     firmware()      FirmwarePanel    the firmware images and the update
+//   m_helpPage        HelpPage         the PDF help viewer (helppage.h)
+// A page reaches the frame through PageHost (pagehost.h) or by its signals;
+// none includes this header or another page's.
 
 #include <QByteArray>
 #include <QDir>
@@ -47,6 +57,7 @@
 #include "firmwareupdate.h"
 #include "helppage.h"
 #include "pagehost.h"
+#include "statuspage.h"
 #include "pushserver.h"
 #include "protocol.h"
 #include "records.h"
@@ -65,10 +76,8 @@ class QPushButton;
 class RemotePanel;
 class ProgressPacer;
 class RecentFiles;
-class TransferButton;
-class SeriesChartWindow;
 class SeriesGetTask;
-namespace krv { struct SeriesExportInfo; struct SeriesReadResult; }
+class SeriesPage;
 
 // Where the tool reaches the instrument and listens for it. The shipped tool
 // always uses the defaults; tests hand in free loopback ports and short bounds.
@@ -116,7 +125,8 @@ public:
     QByteArray serialNumber() const override;
     bool instrumentUpdating() const override;
     ShownUnits shownUnits() const override { return {m_unite, m_unitt, m_unitp}; }
-    QString exportFolder() const override { return put_filePath; }
+    void setShownUnits(const ShownUnits &units) override;
+    QString exportFolder() const override;
     void setExportFolder(const QString &folder) override;
 
     // Preference keys.
@@ -206,13 +216,14 @@ private slots:
     void on_checkBoxWc2_stateChanged(int arg1);
     void on_spinBoxPressTime_valueChanged(int arg1);
 
-    // ---- series tab ----
-    void on_spinBoxSerie_valueChanged(int value);
+    // ---- SeriesPage (seriespage.h): forwarders to the page, which connects
+    // its widgets to its own handlers; the open button is the frame's ----
+    KRV_PAGE_CONNECTS void on_spinBoxSerie_valueChanged(int value);
+    KRV_PAGE_CONNECTS void on_pushButtonGetSeries_2_clicked();
+    KRV_PAGE_CONNECTS void on_pushButtonSaveSeries_clicked();
+    KRV_PAGE_CONNECTS void on_pushButtonSerieReport_clicked();
+    KRV_PAGE_CONNECTS void on_pushButtonClearSeries_2_clicked();
     void on_pushButtonGetSeries_3_clicked();
-    void on_pushButtonGetSeries_2_clicked();
-    void on_pushButtonSaveSeries_clicked();
-    void on_pushButtonSerieReport_clicked();
-    void on_pushButtonClearSeries_2_clicked();
 
     // ---- RemotePanel (remotepanel.h) ----
     void stopRemote();
@@ -224,12 +235,12 @@ private slots:
     void serverReceiveData();
 
     // ---- firmware images and transfer: FirmwarePanel (firmwarepanel.h) ----
-    void on_pushButtonFw1_clicked() { m_firmwarePanel->chooseImage(1, m_currentDir.absolutePath()); }
-    void on_pushButtonFw2_clicked() { m_firmwarePanel->chooseImage(2, m_currentDir.absolutePath()); }
-    void on_pushButtonLvgl_clicked() { m_firmwarePanel->chooseImage(3, m_currentDir.absolutePath()); }
-    void on_pushButtonUpdate_clicked() { m_firmwarePanel->updatePressed(); }
-    void readPendingDatagrams() { m_firmwarePanel->readPendingDatagrams(); }
-    void timerUpdate() { m_firmwarePanel->timerUpdate(); }
+    void on_pushButtonFw1_clicked() { m_statusPage->firmware()->chooseImage(1, m_currentDir.absolutePath()); }
+    void on_pushButtonFw2_clicked() { m_statusPage->firmware()->chooseImage(2, m_currentDir.absolutePath()); }
+    void on_pushButtonLvgl_clicked() { m_statusPage->firmware()->chooseImage(3, m_currentDir.absolutePath()); }
+    void on_pushButtonUpdate_clicked() { m_statusPage->firmware()->updatePressed(); }
+    void readPendingDatagrams() { m_statusPage->firmware()->readPendingDatagrams(); }
+    void timerUpdate() { m_statusPage->firmware()->timerUpdate(); }
 
 private:
     friend class KrvTestProbe;  // tests read the model through this
@@ -252,7 +263,7 @@ private:
     LinkOperation *startExchange(const ipheader_t &hdr, const QByteArray &payload);
     int setPayloadFromJson(ipvalue v);
     void startDownload(const ipheader_t &hdr, const QByteArray &framePayload);
-    void downloadFinished(LinkOperation *op);
+    void downloadFinished(LinkOperation *op);   // a configuration download ended
     void startUpload(const ipheader_t &hdr, const QByteArray &framePayload);
     void sendEnded(ConfigPutTask *send);     // what the frame keeps of a send's last frame
     void showLinkFailure(DeviceLink::Failure reason, const QString &host);
@@ -260,11 +271,6 @@ private:
     // the status bar (a failed exchange in the status bar only).
     void showDownloadFailure(const DeviceLink::Download &d, const QString &host);
     QString noConnectionText(const QString &host) const;   // "IP <host> keine Verbindung, …"
-    void showRunning(QPushButton *button, bool running);   // the button of a running transfer cancels it
-    void showCancelOffered(QPushButton *button, bool offered);
-    bool pressCancels(QPushButton *button, const QString &what);   // false: told, not a cancel
-    static bool live(const QPointer<LinkOperation> &op) { return op && !op->isFinished(); }
-    void showSeriesDownloadCount();   // blocks and series of a download whose length nobody announced
     void paceProgress(QProgressBar *bar, int value);
     void flushProgress();
 
@@ -273,7 +279,6 @@ private:
     void sendRemoteCommand();
     void showPushedSeries(const krv::OneSerieDocument &document);   // on the series tab, read once
     bool pushMayShowSeriesTab() const;      // no dialog open, no typing on another tab
-    void markSeriesTab(int unseen);         // pushed series not yet seen, in the tab's title
 
     // ---- configuration (ConfigPage) ----
     bool openJsonFile(eFileSource src);
@@ -281,52 +286,42 @@ private:
     char *settingsCreateJson();
     float getZoneValue(int idx) const;
 
-    // ---- series ----
+    // ---- SeriesPage (seriespage.h) ----
+    void setupSeriesPage();
+    void seriesDownloadEnded(SeriesGetTask *task);   // what the frame keeps of a series download's end
     bool parseSeries(eFileSource src);
-    void startSeriesDownload(const ipheader_t &hdr, const QByteArray &framePayload);   // runs a SeriesGetTask
-    void seriesDownloadFinished(SeriesGetTask *task);   // shows what the task brought
-    void showSeriesReceived();        // a document came over the network
-    bool showSeriesRead(const krv::SeriesReadResult &r, eFileSource src, const QString &source);
     bool parseOneSerie(const char *text);
-    bool showOneSerie(const krv::OneSerieDocument &doc);   // a pushed series, read once
     bool seriesCreateCsv(const QString &path);   // false: not written, reported
-    krv::SeriesExportInfo seriesExportInfo() const;  // units and instrument identity for the exports
-    void redrawShownSeries();         // the units changed: numbers and captions anew
-    void showSeriesButtons();         // save and delete only with series to act on
-
-    // ---- series charts ----
-    void setupSeriesCharts();
-    void showSeriesCharts();
-    void refreshSeriesCharts();  // the block, the shown series or the unit changed
 
     // ---- firmware (images and transfer): FirmwarePanel (firmwarepanel.h) ----
-    bool openBinFile() { return m_firmwarePanel->openBinFile(m_file, m_fsize, QString::fromUtf8(m_fileName)); }
-    void startUpdate(int image) { m_firmwarePanel->startUpdate(image); }
-    void stopUpdate(bool unused = false) { Q_UNUSED(unused); m_firmwarePanel->stopUpdate(); }
-    void sendWriteReqMsg(const char *name) { m_firmwarePanel->sendWriteReqMsg(name); }
+    bool openBinFile() { return m_statusPage->firmware()->openBinFile(m_file, m_fsize, QString::fromUtf8(m_fileName)); }
+    void startUpdate(int image) { m_statusPage->firmware()->startUpdate(image); }
+    void stopUpdate(bool unused = false) { Q_UNUSED(unused); m_statusPage->firmware()->stopUpdate(); }
+    void sendWriteReqMsg(const char *name) { m_statusPage->firmware()->sendWriteReqMsg(name); }
     void sendDataMsg(qint16 block, const QHostAddress &peer, quint16 port)
     {
-        m_firmwarePanel->sendDataMsg(block, peer, port);
+        m_statusPage->firmware()->sendDataMsg(block, peer, port);
     }
     void sendDataAckMsg(const QByteArray &packet, const QHostAddress &peer, quint16 port)
     {
-        m_firmwarePanel->sendDataAckMsg(packet, peer, port);
+        m_statusPage->firmware()->sendDataAckMsg(packet, peer, port);
     }
 
 private:
     Ui::MainWindow *ui = nullptr;
     const KrvEndpoints m_endpoints;
 
-    // The status tab's panels, made before the form so that the names below
-    // refer to what they own; they find their widgets once the form is up.
-    InstrumentPanel *const m_instrumentPanel;
-    RemotePanel *const m_remotePanel;
-    // What the panels own, under the names the frame's code uses.
-    QString &m_ip_addr;                 // InstrumentPanel: the instrument's address
-    QString &m_fwVersion;               // InstrumentPanel: its version, as it said
-    char (&m_serialNumber)[16];         // InstrumentPanel: its serial number
-    bool &m_remote;                     // RemotePanel: remote mode is on
-    QString &put_filePath;              // RemotePanel: the remote folder
+    // The status tab and its three panels, made before the form; the panels
+    // find their widgets once the form is up.
+    StatusPage *const m_statusPage;
+    // The series tab, made before the form like the panels; it finds its
+    // widgets once the form is up.
+    SeriesPage *const m_seriesPage;
+    // The page's block and downloaded document under the frame's names, for
+    // the series benchmark's probe (bench/bench_series.cpp) only; nothing in
+    // the frame reads them. They go once that probe reads the page.
+    sSerieBlock &m_series;
+    QByteArray &m_ipFileSer;
 
     // shell
     QFont m_font;
@@ -337,24 +332,15 @@ private:
     QByteArray m_fileName;
     QFile *m_file = nullptr;
     qint64 m_fsize = 0;
-    QByteArray m_jsonFile;   // the series document being read
 
     // device link (DeviceLink holds the exchanges, their sockets and the
     // upload's cursor; each running transfer is one LinkOperation)
     const int m_PORT;
     DeviceLink *m_link = nullptr;
-    QPointer<LinkOperation> m_seriesDownload;   // the block transfer of m_seriesTask
-    QPointer<SeriesGetTask> m_seriesTask;
-    QPointer<LinkOperation> m_seriesDelete;
-    QHash<QPushButton *, TransferButton *> m_transferButtons;  // series load
     bool m_ip_received = false;
     bool m_linkLost = false;    // the last question to the instrument went unanswered
     ipheader_t m_iphdr{};
     char m_payload[1025]{};
-    QByteArray m_ipFileSer;
-    int serieFileReceived = 0;
-    int m_seriesBlocks = 0;           // blocks of the running series download
-    int m_seriesSeen = 0;             // series begun in them
     bool m_startupPending = false;
     ProgressPacer *m_pacer = nullptr;
 
@@ -362,25 +348,20 @@ private:
     // connections and the pushed-connection state; RemotePanel the rest)
     const int m_echoServerport;
     PushServer *m_push = nullptr;
-    int m_unseenPushed = 0;                     // pushed series shown while another tab was in use
-    QString m_seriesTabTitle;
 
-    // configuration tab; the units it shows are the tool's, which a series
-    // document sets too
+    // configuration tab
     ConfigPage *m_configPage = nullptr;
+    // The tool's shown units: the configuration tab's selectors set them, and
+    // so does a series document (through PageHost::setShownUnits); the
+    // exports, the charts and the push server read them (shownUnits()).
     int m_unite = 0;
     int m_unitt = 0;
     int m_unitp = 0;
-
-    // series
-    sSerieBlock m_series{};
-    SeriesChartWindow *m_seriesCharts = nullptr;  // created on first use
 
     // firmware (FirmwareUpdate holds the socket, the timer and the stages;
     // the panel the set chosen on the tab and the last press's task)
     const int m_TFTP_PORT;
     FirmwareUpdate *m_firmware = nullptr;
-    FirmwarePanel *m_firmwarePanel = nullptr;
 
     // help viewer
     HelpPage *m_helpPage = nullptr;

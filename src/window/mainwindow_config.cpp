@@ -10,6 +10,7 @@
 #include <QProgressBar>
 
 #include "configpage.h"
+#include "seriespage.h"
 
 void MainWindow::setupConfigPage()
 {
@@ -21,7 +22,7 @@ void MainWindow::setupConfigPage()
         case ConfigPage::Unit::Pressure: m_unitp = index; break;
         }
     });
-    connect(m_configPage, &ConfigPage::unitsChanged, this, &MainWindow::redrawShownSeries);
+    connect(m_configPage, &ConfigPage::unitsChanged, m_seriesPage, &SeriesPage::redrawShownSeries);
     connect(m_configPage, &ConfigPage::transferStatus, ui->label_status, &QLabel::setText);
     connect(m_configPage, &ConfigPage::configurationDownloaded, this, [this]() { ui->tabWidget->setCurrentIndex(0); });
     connect(m_configPage, &ConfigPage::linkFailed, this, &MainWindow::showLinkFailure);

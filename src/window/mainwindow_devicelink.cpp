@@ -23,6 +23,8 @@
 #include "protocol.h"
 #include "remotepanel.h"
 #include "senddialogs.h"
+#include "seriespage.h"
+#include "statuspage.h"
 #include "transferbutton.h"
 
 // ---- exchange -------------------------------------------------------------
@@ -43,15 +45,7 @@ void MainWindow::setupDeviceLink()
 
     m_pacer = new ProgressPacer(this);
     // A series download is counted in blocks and series, its bar runs busy.
-    m_pacer->setShow(ui->progressBarNetLoad, [this](int value) {
-        if (live(m_seriesDownload))
-            showSeriesDownloadCount();
-        else
-            ui->progressBarNetLoad->setValue(value);
-    });
-    // The configuration tab's two buttons are its page's, the Update
-    // button the firmware panel's.
-    m_transferButtons.insert(ui->pushButtonGetSeries_2, new TransferButton(ui->pushButtonGetSeries_2, this));
+    m_seriesPage->setPacer(m_pacer);
 }
 
 void MainWindow::getServer(ipheader_t *hdr, char *payload)
@@ -71,19 +65,19 @@ void MainWindow::getServer(ipheader_t *hdr, char *payload)
 
 LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray &payload)
 {
-    LinkOperation *op = m_link->exchange(m_ip_addr, hdr, payload);
+    LinkOperation *op = m_link->exchange(instrumentAddress(), hdr, payload);
     connect(op, &LinkOperation::finished, this, [this, op]() {
         const DeviceLink::Result &r = op->result();
         // A reply from the instrument that was asked before the address
         // changed ends its request and shows nothing of the old instrument.
-        const bool current = op->host() == m_ip_addr;
+        const bool current = op->host() == instrumentAddress();
         if (r.answered) {
             if (current) {
                 const bool back = std::exchange(m_linkLost, false);
                 m_ip_received = true;
                 readTcpData();
                 if (back)
-                    m_remotePanel->instrumentBack();
+                    m_statusPage->remote()->instrumentBack();
             }
         } else if (r.failure != DeviceLink::Failure::Cancelled) {
             if (current) {
@@ -91,8 +85,8 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
                 if (r.failure != DeviceLink::Failure::BadAddress) {
                     // What the lamps and the serial number said is no longer known.
                     m_linkLost = true;
-                    m_instrumentPanel->showLost();
-                    m_remotePanel->showLost();
+                    m_statusPage->instrument()->showLost();
+                    m_statusPage->remote()->showLost();
                 }
             }
             showLinkFailure(r.failure, op->host());
@@ -103,41 +97,30 @@ LinkOperation *MainWindow::startExchange(const ipheader_t &hdr, const QByteArray
 
 void MainWindow::startDownload(const ipheader_t &hdr, const QByteArray &framePayload)
 {
+    // The series page runs its own download (a SeriesGetTask); what is left
+    // here is the configuration's.
     if (hdr.device == krv::DEV_SERIES) {
-        startSeriesDownload(hdr, framePayload);
+        m_seriesPage->startDownload(hdr, framePayload);
         return;
     }
-    LinkOperation *op = m_link->download(m_ip_addr, hdr, framePayload);
-    if (hdr.device == krv::DEV_CONFIG) {
-        m_configPage->trackDownload(op);
-        connect(op, &LinkOperation::finished, this, [this, op]() { downloadFinished(op); });
-        return;
-    }
-    m_seriesDownload = op;
-    QPushButton *button = ui->pushButtonGetSeries_2;
-    showRunning(button, true);
-    connect(op, &LinkOperation::finished, this, [this, op, button]() {
-        showRunning(button, false);
-        downloadFinished(op);
-    });
+    LinkOperation *op = m_link->download(instrumentAddress(), hdr, framePayload);
+    m_configPage->trackDownload(op);
+    connect(op, &LinkOperation::finished, this, [this, op]() { downloadFinished(op); });
 }
 
 void MainWindow::downloadFinished(LinkOperation *op)
 {
     const DeviceLink::Download &d = op->downloadResult();
-    const uint8_t device = op->request().device;
     if (d.failure == DeviceLink::Failure::Busy)
         return;   // refused: the running download goes on
     m_iphdr.value = d.lastHeader.value;
     flushProgress();
-    if (op->host() == m_ip_addr)
+    if (op->host() == instrumentAddress())
         m_ip_received = d.failure == DeviceLink::Failure::None;
     switch (d.end) {
     case DeviceLink::DownloadEnd::Complete:
         m_iphdr.value = IP_VALUE_MAX;
-        if (device == krv::DEV_CONFIG) {
-            m_configPage->downloadFinished(op);
-        }
+        m_configPage->downloadFinished(op);
         break;
     case DeviceLink::DownloadEnd::Empty:
         break;
@@ -145,9 +128,8 @@ void MainWindow::downloadFinished(LinkOperation *op)
         // Nothing half arrived is taken over.
         showDownloadFailure(d, op->host());
         // The tab the load was asked on says it too, not only the status bar.
-        if (d.failure != DeviceLink::Failure::None) {
+        if (d.failure != DeviceLink::Failure::None)
             m_configPage->downloadFinished(op);
-        }
         break;
     }
     }
@@ -166,7 +148,7 @@ void MainWindow::sendEnded(ConfigPutTask *send)
         // The shared header and payload persist as the last frame left them.
         m_iphdr = u->lastHeader;
         qstrncpy(m_payload, u->lastPayload.constData(), krv::kPayloadBufSize);
-        if (send->host() == m_ip_addr)
+        if (send->host() == instrumentAddress())
             m_ip_received = u->failure == DeviceLink::Failure::None;
     }
     if (!send->uploadConfirmed()) {
@@ -175,47 +157,26 @@ void MainWindow::sendEnded(ConfigPutTask *send)
     }
 }
 
-void MainWindow::showRunning(QPushButton *button, bool running)
-{
-    m_transferButtons.value(button)->showRunning(running);
-}
-
-void MainWindow::showCancelOffered(QPushButton *button, bool offered)
-{
-    m_transferButtons.value(button)->showCancelOffered(offered);
-}
-
-bool MainWindow::pressCancels(QPushButton *button, const QString &what)
-{
-    // Pressed while its own transfer runs: a cancel only once the button
-    // said so; before that (the second click of a double click) or once the
-    // transfer can no longer be stopped, the press is told and changes nothing.
-    if (m_transferButtons.value(button)->offersCancel())
-        return true;
-    refuseWhileBusy(what);
-    return false;
-}
-
 QString MainWindow::runningTransfer() const
 {
     // One transfer with the instrument at a time: they share the
     // instrument's one file transfer state, and an update restarts it.
     if (m_configPage->downloadRunning())
         return tr("Das Laden der Konfiguration");
-    if (live(m_seriesDownload))
+    if (m_seriesPage->downloadRunning())
         return tr("Das Laden der Serien");
     if (m_configPage->sendRunning())
         return tr("Das Senden der Konfiguration");
-    if (live(m_seriesDelete))
+    if (m_seriesPage->deleteRunning())
         return tr("Das Löschen der Serien");
-    if (m_firmwarePanel && m_firmwarePanel->updateRunning())
+    if (m_statusPage->firmware() && m_statusPage->firmware()->updateRunning())
         return tr("Das Firmware-Update");
     return QString();
 }
 
-QString MainWindow::instrumentAddress() const { return m_instrumentPanel->address(); }
-QString MainWindow::firmwareVersion() const { return m_instrumentPanel->firmwareVersion(); }
-QByteArray MainWindow::serialNumber() const { return m_instrumentPanel->serialNumber(); }
+QString MainWindow::instrumentAddress() const { return m_statusPage->instrument()->address(); }
+QString MainWindow::firmwareVersion() const { return m_statusPage->instrument()->firmwareVersion(); }
+QByteArray MainWindow::serialNumber() const { return m_statusPage->instrument()->serialNumber(); }
 
 bool MainWindow::instrumentUpdating() const
 {
@@ -238,7 +199,7 @@ void MainWindow::readTcpData()
     const krv::Reply &r = m_link->lastReply();
     if (r.cmd == krv::CMD_DOWNLOAD)
         KRV_DEBUG << "IP file dev" << r.device << "flen" << r.lengthValue();
-    m_instrumentPanel->showReply(r, m_startupPending);
+    m_statusPage->instrument()->showReply(r, m_startupPending);
 }
 
 void MainWindow::showDownloadFailure(const DeviceLink::Download &d, const QString &host)
@@ -276,16 +237,6 @@ void MainWindow::flushProgress()
     m_pacer->flush();
 }
 
-void MainWindow::showSeriesDownloadCount()
-{
-    ui->progressBarNetLoad->setRange(0, 0);
-    const QString text = tr("Serien werden geladen: %1 Blöcke, %2 Serien empfangen")
-                             .arg(m_seriesBlocks)
-                             .arg(m_seriesSeen);
-    // A busy bar shows no text of its own: the tab's message field carries it.
-    ui->plainTextSerieFile->setPlainText(text);
-}
-
 // ---- configuration upload -------------------------------------------------
 
 int MainWindow::setPayloadFromJson(ipvalue v)
@@ -297,8 +248,8 @@ int MainWindow::setPayloadFromJson(ipvalue v)
 
 // ---- InstrumentPanel --------------------------------------------------------
 
-void MainWindow::on_plainTextIp_textChanged() { m_instrumentPanel->addressEdited(); }
-void MainWindow::on_pushButtonConnect_clicked() { m_instrumentPanel->connectPressed(); }
+void MainWindow::on_plainTextIp_textChanged() { m_statusPage->instrument()->addressEdited(); }
+void MainWindow::on_pushButtonConnect_clicked() { m_statusPage->instrument()->connectPressed(); }
 
 // ---- network buttons ---------------------------------------------------------
 

@@ -16,33 +16,35 @@
 #include <QTextEdit>
 
 #include "remotepanel.h"
+#include "seriespage.h"
+#include "statuspage.h"
 
 void MainWindow::setupPushServer()
 {
     m_push = new PushServer(this);
-    m_push->setExportInfoSource([this]() { return seriesExportInfo(); });
-    m_remotePanel->attach(ui->tab_network, m_push, quint16(m_echoServerport));
-    connect(m_remotePanel, &RemotePanel::commandWanted, this, &MainWindow::sendRemoteCommand);
-    connect(m_remotePanel, &RemotePanel::commandFrameSent, this,
+    m_push->setExportInfoSource([this]() { return m_seriesPage->seriesExportInfo(); });
+    m_statusPage->attachRemote(ui->tab_network, m_push, quint16(m_echoServerport));
+    connect(m_statusPage->remote(), &RemotePanel::commandWanted, this, &MainWindow::sendRemoteCommand);
+    connect(m_statusPage->remote(), &RemotePanel::commandFrameSent, this,
             [this](const ipheader_t &hdr, const QByteArray &payload) {
         // The header and its payload persist together: the next request that
         // sends the length field also sends the characters it announces.
         m_iphdr = hdr;
         qstrncpy(m_payload, payload.constData(), sizeof m_payload);
     });
-    connect(m_remotePanel, &RemotePanel::seriesPushed, this, &MainWindow::showPushedSeries);
+    connect(m_statusPage->remote(), &RemotePanel::seriesPushed, this, &MainWindow::showPushedSeries);
 }
 
-void MainWindow::on_pushButtonSetRemote_clicked() { m_remotePanel->switchPressed(); }
-void MainWindow::on_pushButtonPath_clicked() { m_remotePanel->folderPressed(); }
-void MainWindow::stopRemote() { m_remotePanel->stop(); }
-void MainWindow::serverConnected() { m_remotePanel->instrumentConnected(); }
-void MainWindow::serverDisconnected() { m_remotePanel->instrumentDisconnected(); }
+void MainWindow::on_pushButtonSetRemote_clicked() { m_statusPage->remote()->switchPressed(); }
+void MainWindow::on_pushButtonPath_clicked() { m_statusPage->remote()->folderPressed(); }
+void MainWindow::stopRemote() { m_statusPage->remote()->stop(); }
+void MainWindow::serverConnected() { m_statusPage->remote()->instrumentConnected(); }
+void MainWindow::serverDisconnected() { m_statusPage->remote()->instrumentDisconnected(); }
 
 void MainWindow::sendRemoteCommand()
 {
     krv::setRequest(m_iphdr, krv::CMD_REMOTE, krv::DEV_INSTRUMENT, IP_VALUE_ON);
-    m_remotePanel->sendCommand();
+    m_statusPage->remote()->sendCommand();
 }
 
 // The steps the push server runs itself; the window's slots of these names
@@ -60,7 +62,7 @@ void MainWindow::serverReceiveData()
 
 void MainWindow::showPushedSeries(const krv::OneSerieDocument &document)
 {
-    if (!showOneSerie(document))
+    if (!m_seriesPage->showOneSerie(document))
         return;
     qDebug() << "Client one serie ok.";
     if (pushMayShowSeriesTab() || ui->tabWidget->currentWidget() == ui->tab_serie) {
@@ -71,7 +73,7 @@ void MainWindow::showPushedSeries(const krv::OneSerieDocument &document)
     } else {
         // A dialog is open or the operator types on another tab: the
         // series is taken over and shown there, the tab stays.
-        markSeriesTab(m_unseenPushed + 1);
+        m_seriesPage->markUnseenPushed();
         statusBar()->showMessage(tr("Neue Serie von vask KRV empfangen: siehe Tab Serie."));
     }
 }
@@ -92,14 +94,4 @@ bool MainWindow::pushMayShowSeriesTab() const
         return text->isReadOnly();
     return !(qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus)
              || qobject_cast<QComboBox *>(focus));
-}
-
-void MainWindow::markSeriesTab(int unseen)
-{
-    const int index = ui->tabWidget->indexOf(ui->tab_serie);
-    if (m_unseenPushed == 0)
-        m_seriesTabTitle = ui->tabWidget->tabText(index);
-    m_unseenPushed = unseen;
-    ui->tabWidget->setTabText(index, unseen > 0 ? QStringLiteral("%1 (%2)").arg(m_seriesTabTitle).arg(unseen)
-                                                : m_seriesTabTitle);
 }

@@ -7,6 +7,8 @@
 #include "connectbyname.h"
 #include "instrumentpanel.h"
 #include "remotepanel.h"
+#include "seriespage.h"
+#include "statuspage.h"
 #include "pagestyles.h"
 #include "recentfilemenu.h"
 #include "preferences.h"
@@ -83,13 +85,10 @@ void applyWindowIdentity(QMainWindow &window)
 MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     : QMainWindow(parent)
     , m_endpoints(endpoints)
-    , m_instrumentPanel(new InstrumentPanel(this, this))
-    , m_remotePanel(new RemotePanel(this, this))
-    , m_ip_addr(m_instrumentPanel->m_ip_addr)
-    , m_fwVersion(m_instrumentPanel->m_fwVersion)
-    , m_serialNumber(m_instrumentPanel->m_serialNumber)
-    , m_remote(m_remotePanel->m_remote)
-    , put_filePath(m_remotePanel->put_filePath)
+    , m_statusPage(new StatusPage(this, this))
+    , m_seriesPage(new SeriesPage(this, this))
+    , m_series(m_seriesPage->m_series)
+    , m_ipFileSer(m_seriesPage->m_ipFileSer)
     , m_PORT(endpoints.devicePort)
     , m_echoServerport(endpoints.pushPort)
     , m_TFTP_PORT(endpoints.tftpPort)
@@ -171,7 +170,6 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     // 6. empty configuration model (the page starts with one)
     ui->checkBoxSettingsLoaded_2->setChecked(false);
     ui->checkBoxSettingsSaved->setChecked(false);
-    ui->checkBoxSeriesSaved->setChecked(false);
 
     // 7. + 8. the manual and the help viewer: the document, its models and
     // the manual are made when the help tab is first shown.
@@ -187,26 +185,21 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     m_unitt = 0;
     m_unitp = 0;
 
-    // 10. series widgets
-    ui->spinBoxSerie->setMaximum(1);
-    ui->spinBoxSerie->setValue(1);
-    ui->label_NbSer->setText(QStringLiteral("0"));
-    ui->checkBoxSeriesLoaded_2->setChecked(false);
-    setupSeriesCharts();
+    // 10. series tab
+    setupSeriesPage();
     setupIndicators();
-    showSeriesButtons();
+    m_seriesPage->showSeriesButtons();
 
     // 11. + 12. device link, the connection panel and the remote receiver
     setupDeviceLink();
-    m_instrumentPanel->attach(ui->tab_network);
-    connect(m_instrumentPanel, &InstrumentPanel::serialWanted, this, [this]() { sendQuery(krv::CMD_SERIAL); });
-    connect(m_instrumentPanel, &InstrumentPanel::addressConfirmed, this, [this]() {
+    m_statusPage->attachInstrument(ui->tab_network);
+    connect(m_statusPage->instrument(), &InstrumentPanel::serialWanted, this, [this]() { sendQuery(krv::CMD_SERIAL); });
+    connect(m_statusPage->instrument(), &InstrumentPanel::addressConfirmed, this, [this]() {
         m_ip_received = false;
         LinkOperation *serial = sendQuery(krv::CMD_SERIAL);
         connect(serial, &LinkOperation::finished, this, [this]() { sendQuery(krv::CMD_VERSION); });
     });
     m_ip_received = false;
-    m_ipFileSer.clear();
     ui->checkBoxUpdateLoaded->setChecked(false);
     ui->label_status->setText(QStringLiteral(" "));
     ui->progressBarNet->setMinimum(0);
@@ -222,19 +215,10 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
         fs.tickIntervalMs = m_endpoints.tickIntervalMs;
         m_firmware = new FirmwareUpdate(m_link, fs, this);
     }
-    m_firmwarePanel = new FirmwarePanel(ui->tab_network, this, m_firmware, this);
-    connect(m_firmwarePanel, &FirmwarePanel::imageChosen, this,
+    FirmwarePanel *firmwarePanel = m_statusPage->makeFirmwarePanel(ui->tab_network, m_firmware);
+    connect(firmwarePanel, &FirmwarePanel::imageChosen, this,
             [this](const QString &path) { openFileOn(ui->tab_network, path); });
-    connect(m_firmwarePanel, &FirmwarePanel::firmwareVersionReported, m_instrumentPanel,
-            &InstrumentPanel::showVersion);
-    connect(m_firmwarePanel, &FirmwarePanel::updateStarting, this, [this]() {
-        if (m_remote) {
-            m_remote = false;
-            qDebug().noquote() << "Set remote off";
-        }
-        stopRemote();
-    });
-    m_firmwarePanel->showUpdateButton();
+    m_statusPage->firmware()->showUpdateButton();
 
     // 16. + 17. preferences
     readSettings();
@@ -246,7 +230,7 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
 
     // 19. + 20. ask the instrument who it is, once the window is up: an
     // instrument that is off must not keep the window from appearing.
-    m_instrumentPanel->startupBegins();
+    m_statusPage->instrument()->startupBegins();
     m_startupPending = true;
     QTimer::singleShot(0, this, &MainWindow::startupQueries);
 
@@ -311,11 +295,11 @@ void MainWindow::setupIndicators()
     // would tell something untrue. They stay check boxes, named for screen
     // readers, but take neither clicks nor the keyboard focus.
     m_configPage->setupIndicators();
-    for (QCheckBox *box : {ui->checkBoxSeriesLoaded_2, ui->checkBoxSeriesSaved, ui->checkBoxUpdateLoaded}) {
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        box->setAccessibleName(box->text());
-    }
+    m_seriesPage->setupIndicators();
+    QCheckBox *box = ui->checkBoxUpdateLoaded;
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setAccessibleName(box->text());
 }
 
 void MainWindow::keepTransferButtonWidths(QWidget *page)
@@ -361,7 +345,7 @@ void MainWindow::queryVersionThenSerial(std::function<void()> then)
 void MainWindow::startupQueries()
 {
     queryVersionThenSerial([this]() {
-        m_instrumentPanel->showStartupSerial();
+        m_statusPage->instrument()->showStartupSerial();
         m_startupPending = false;
         emit startupQueriesFinished();
     });
@@ -370,21 +354,16 @@ void MainWindow::startupQueries()
 void MainWindow::on_tabWidget_currentChanged(int index)
 {
     qDebug() << "tab changed to" << index;
-    if (ui->tabWidget->widget(index) == ui->tab_serie && m_unseenPushed > 0)
-        markSeriesTab(0);   // seen
+    if (ui->tabWidget->widget(index) == ui->tab_serie)
+        m_seriesPage->tabShown();   // pushed series seen, the bar afresh
     switch (index) {
     case kTabSerie:
-        if (!live(m_seriesDownload)) {
-            ui->progressBarNetLoad->setValue(0);
-            ui->progressBarNetLoad->setMinimum(0);
-            ui->progressBarNetLoad->setMaximum(100);
-        }
         if (m_ip_received)
             sendQuery(krv::CMD_SERIAL);
         break;
     case kTabNetwork:
         // The bar is the send's while a send runs.
-        m_firmwarePanel->startAfresh(!m_configPage->send());
+        m_statusPage->firmware()->startAfresh(!m_configPage->send());
         qDebug() << "Get version";
         queryVersionThenSerial();
         break;
@@ -421,13 +400,13 @@ void MainWindow::readSettings()
     if (prefs.hasWindowState)
         restoreState(prefs.windowState, 0);
     m_recentFiles->restoreFromSettings(settings, settingsFiles);
-    updateheader_t header = m_firmwarePanel->header();
+    updateheader_t header = m_statusPage->firmware()->header();
     header.version = quint16(prefs.fwVersion);
     header.dummy = quint8(prefs.dummy);
-    m_firmwarePanel->setHeader(header);
-    m_remotePanel->setFolder(prefs.csvPath);
+    m_statusPage->firmware()->setHeader(header);
+    m_statusPage->remote()->setFolder(prefs.csvPath);
     qDebug() << "Read settings fw_version" << QString::number(header.version, 16) << "IP" << prefs.ipAddr;
-    m_instrumentPanel->setAddress(prefs.ipAddr);
+    m_statusPage->instrument()->setAddress(prefs.ipAddr);
 }
 
 void MainWindow::saveSettings()
@@ -436,10 +415,10 @@ void MainWindow::saveSettings()
     krv::Preferences prefs;
     prefs.workingDir = m_currentDir.absolutePath();
     prefs.windowState = saveState(0);
-    prefs.fwVersion = m_firmwarePanel->header().version;
-    prefs.ipAddr = m_instrumentPanel->address();
-    prefs.dummy = m_firmwarePanel->header().dummy;
-    prefs.csvPath = m_remotePanel->folder();
+    prefs.fwVersion = m_statusPage->firmware()->header().version;
+    prefs.ipAddr = m_statusPage->instrument()->address();
+    prefs.dummy = m_statusPage->firmware()->header().dummy;
+    prefs.csvPath = m_statusPage->remote()->folder();
     krv::writePreferencesHead(settings, prefs);
     m_recentFiles->saveSettings(settings, settingsFiles);
     krv::writePreferencesTail(settings, prefs);
@@ -502,7 +481,7 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
     const bool isJsn = m_fileName.contains("jsn") || m_fileName.contains("JSN");
     // A document that a running download is about to replace is not opened
     // meanwhile: the download would overwrite it without a word.
-    if (isJsn && ((page == ui->tab_conf && m_configPage->download()) || (page == ui->tab_serie && m_seriesDownload))) {
+    if (isJsn && ((page == ui->tab_conf && m_configPage->download()) || (page == ui->tab_serie && m_seriesPage->download()))) {
         refuseWhileBusy(page == ui->tab_conf ? tr("Das Laden der Konfiguration") : tr("Das Laden der Serien"));
         delete m_file;
         m_file = nullptr;
@@ -512,7 +491,6 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
     m_currentDir = info.dir();
     m_recentFiles->addFile(info.absoluteFilePath());
     m_fsize = info.size();
-    m_jsonFile.clear();
 
     bool result = false;
     if (page == ui->tab_conf) {
@@ -523,7 +501,7 @@ bool MainWindow::openFileOn(QWidget *page, const QString &fileName)
             result = parseSeries(SOURCE_FILE);
     } else if (page == ui->tab_network) {
         if (m_fileName.contains("bin") || m_fileName.contains("BIN"))
-            result = m_firmwarePanel->openFirmwareImage(m_file, m_fsize, QString::fromUtf8(m_fileName));
+            result = m_statusPage->firmware()->openFirmwareImage(m_file, m_fsize, QString::fromUtf8(m_fileName));
     }
     if (m_file) {
         m_file->close();
@@ -545,7 +523,12 @@ QString MainWindow::statusText() const
     return statusBar()->currentMessage();
 }
 
+QString MainWindow::exportFolder() const
+{
+    return m_statusPage->remote()->folder();
+}
+
 void MainWindow::setExportFolder(const QString &folder)
 {
-    m_remotePanel->setFolder(folder);
+    m_statusPage->remote()->setFolder(folder);
 }

@@ -11,7 +11,8 @@
 
 class DeviceLink;
 
-// The units the configuration tab shows (indices of its three selectors).
+// The units the tool shows: the configuration tab's three selectors set
+// them (as their indices), and so does a series document.
 struct ShownUnits {
     int energy = 0;        // 0 J/m², 1 ft·lbf/ft², 2 mJ/m²
     int temperature = 0;   // 0 °C, 1 °F
@@ -47,6 +48,9 @@ public:
     virtual bool instrumentUpdating() const = 0;
 
     virtual ShownUnits shownUnits() const = 0;
+    // A series document names the units it was measured in: they become the
+    // tool's shown units (the configuration tab's selectors stay as they are).
+    virtual void setShownUnits(const ShownUnits &units) = 0;
 
     // The folder series and configurations are saved to (the network tab
     // shows it); choosing another one there or on a page changes it for both.

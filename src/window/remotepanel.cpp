@@ -186,6 +186,15 @@ void RemotePanel::stop()
     m_push->stop();
 }
 
+void RemotePanel::switchOff()
+{
+    if (m_remote) {
+        m_remote = false;
+        qDebug().noquote() << "Set remote off";
+    }
+    stop();
+}
+
 void RemotePanel::instrumentConnected()
 {
     qDebug() << "Server connected with the instrument";

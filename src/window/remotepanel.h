@@ -54,6 +54,8 @@ public slots:
     void switchPressed();      // pushButtonSetRemote: on, or off again
     void folderPressed();      // pushButtonPath: choose the remote folder
     void stop();               // remote mode off: lamp, log, server
+    // Remote mode off and stopped whatever it was (a firmware update begins).
+    void switchOff();
     void instrumentConnected();
     void instrumentDisconnected();
     // The instrument stopped answering: its remote lamp goes off.
@@ -75,7 +77,6 @@ signals:
 
 private:
     friend class KrvTestProbe;
-    friend class MainWindow;   // the frame's code still names these members
 
     void appendLog(const QString &line);
     void takePushedSeries(const krv::OneSerieDocument &document, PushServer::Saved saved, const QString &path);

@@ -21,6 +21,7 @@ public:
     QString version;
     QByteArray serial;
     bool updating = false;
+    ShownUnits units;          // the tool's shown units
     DeviceLink *deviceLink = nullptr;
 
     void showStatus(const QString &text) override { status = text; }
@@ -44,7 +45,8 @@ public:
     QString firmwareVersion() const override { return version; }
     QByteArray serialNumber() const override { return serial; }
     bool instrumentUpdating() const override { return updating; }
-    ShownUnits shownUnits() const override { return {}; }
+    ShownUnits shownUnits() const override { return units; }
+    void setShownUnits(const ShownUnits &u) override { units = u; }
     QString exportFolder() const override { return folder; }
     void setExportFolder(const QString &f) override { folder = f; }
 };

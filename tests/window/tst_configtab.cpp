@@ -37,7 +37,7 @@ public:
     static int unitp(MainWindow &w) { return w.m_unitp; }
     static int unite(MainWindow &w) { return w.m_unite; }
     static int unitt(MainWindow &w) { return w.m_unitt; }
-    static QString putFilePath(MainWindow &w) { return w.m_remotePanel->put_filePath; }
+    static QString putFilePath(MainWindow &w) { return w.m_statusPage->remote()->put_filePath; }
     // The whole configuration model as bytes, to see that nothing moved.
     static QByteArray model(MainWindow &w)
     {

@@ -22,6 +22,7 @@
 #include "instrumentpanel.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
+#include "seriespage.h"
 #include "recordinghost.h"
 #include "mainwindow.h"
 #include "protocol.h"
@@ -48,15 +49,15 @@ public:
         krvtest::settle(w);
     }
     static bool answered(const MainWindow &w) { return w.m_ip_received; }
-    static int seriesProgress(const MainWindow &w) { return w.serieFileReceived; }
+    static int seriesProgress(const MainWindow &w) { return w.m_seriesPage->serieFileReceived; }
     static bool waiting(const MainWindow &w) { return w.m_link->waiting() > 0; }
-    static QString fwVersion(const MainWindow &w) { return w.m_instrumentPanel->m_fwVersion; }
-    static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_instrumentPanel->m_serialNumber); }
-    static QString address(const MainWindow &w) { return w.m_instrumentPanel->m_ip_addr; }
+    static QString fwVersion(const MainWindow &w) { return w.m_statusPage->instrument()->m_fwVersion; }
+    static QByteArray serial(const MainWindow &w) { return QByteArray(w.m_statusPage->instrument()->m_serialNumber); }
+    static QString address(const MainWindow &w) { return w.m_statusPage->instrument()->m_ip_addr; }
     static QByteArray configBuffer(const MainWindow &w) { return w.m_configPage->m_ipFileCfg; }
-    static QByteArray seriesBuffer(const MainWindow &w) { return w.m_ipFileSer; }
-    static QImage lampOn(const MainWindow &w) { return w.m_instrumentPanel->pixmapOn.toImage(); }
-    static QImage lampOff(const MainWindow &w) { return w.m_instrumentPanel->pixmapOff.toImage(); }
+    static QByteArray seriesBuffer(const MainWindow &w) { return w.m_seriesPage->m_ipFileSer; }
+    static QImage lampOn(const MainWindow &w) { return w.m_statusPage->instrument()->pixmapOn.toImage(); }
+    static QImage lampOff(const MainWindow &w) { return w.m_statusPage->instrument()->pixmapOff.toImage(); }
     static QImage lampOn(const InstrumentPanel &p) { return p.pixmapOn.toImage(); }
     static QImage lampOff(const InstrumentPanel &p) { return p.pixmapOff.toImage(); }
     static bool uploadTextHeld(const MainWindow &w) { return w.m_link->uploadPrepared(); }

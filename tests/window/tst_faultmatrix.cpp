@@ -15,6 +15,7 @@
 
 #include "krvsimulator.h"
 #include "krvtestenv.h"
+#include "seriespage.h"
 #include "mainwindow.h"
 #include "protocol.h"
 
@@ -33,7 +34,7 @@ public:
         cJSON_free(t);
         return r;
     }
-    static int seriesCount(const MainWindow &w) { return w.m_series.nbSeries; }
+    static int seriesCount(const MainWindow &w) { return w.m_seriesPage->m_series.nbSeries; }
 };
 
 namespace {

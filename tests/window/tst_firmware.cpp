@@ -39,7 +39,7 @@ class KrvTestProbe
 public:
     static void tick(MainWindow &w) { w.timerUpdate(); }
     static int stage(const MainWindow &w) { return w.m_firmware->stage(); }
-    static int binStatus(const MainWindow &w) { return w.m_firmwarePanel->m_binStatus; }
+    static int binStatus(const MainWindow &w) { return w.m_statusPage->firmware()->m_binStatus; }
     static bool running(const MainWindow &w) { return w.m_firmware->running(); }
     static bool imageDone(const MainWindow &w) { return w.m_firmware->imageDone(); }
     static quint16 localPort(const MainWindow &w) { return w.m_firmware->localPort(); }

@@ -39,15 +39,15 @@
 class KrvTestProbe
 {
 public:
-    static QImage lampOn(const MainWindow &w) { return w.m_remotePanel->pixmapOn.toImage(); }
-    static QImage lampOff(const MainWindow &w) { return w.m_remotePanel->pixmapOff.toImage(); }
+    static QImage lampOn(const MainWindow &w) { return w.m_statusPage->remote()->pixmapOn.toImage(); }
+    static QImage lampOff(const MainWindow &w) { return w.m_statusPage->remote()->pixmapOff.toImage(); }
     static bool listening(const MainWindow &w) { return w.m_push->isListening(); }
     static int state(const MainWindow &w) { return w.m_push->state(); }
-    static bool remote(const MainWindow &w) { return w.m_remotePanel->m_remote; }
+    static bool remote(const MainWindow &w) { return w.m_statusPage->remote()->m_remote; }
     static int connections(const MainWindow &w) { return w.m_push->connectionCount(); }
     static qsizetype fileCapacity(const MainWindow &w) { return w.m_push->fileCapacity(); }
-    static QString remoteDir(const MainWindow &w) { return w.m_remotePanel->put_filePath; }
-    static void setRemoteDir(MainWindow &w, const QString &dir) { w.m_remotePanel->put_filePath = dir; }
+    static QString remoteDir(const MainWindow &w) { return w.m_statusPage->remote()->put_filePath; }
+    static void setRemoteDir(MainWindow &w, const QString &dir) { w.m_statusPage->remote()->put_filePath = dir; }
     static void stopRemote(MainWindow &w) { w.stopRemote(); }
     static void setIdleBoundMs(MainWindow &w, int ms) { w.m_push->setIdleBoundMs(ms); }
     static QImage panelLampOn(const RemotePanel &p) { return p.pixmapOn.toImage(); }

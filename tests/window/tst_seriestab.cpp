@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -19,17 +20,20 @@
 
 #include "krvsimulator.h"
 #include "krvtestenv.h"
+#include "recordinghost.h"
 #include "remotepanel.h"
+#include "seriespage.h"
+#include "ui_mainwindow.h"
 
 class KrvTestProbe
 {
 public:
     static int unitE(MainWindow &w) { return w.m_unite; }
-    static QString exportDir(MainWindow &w) { return w.m_remotePanel->put_filePath; }
-    static void setExportDir(MainWindow &w, const QString &dir) { w.m_remotePanel->put_filePath = dir; }
+    static QString exportDir(MainWindow &w) { return w.m_statusPage->remote()->put_filePath; }
+    static void setExportDir(MainWindow &w, const QString &dir) { w.m_statusPage->remote()->put_filePath = dir; }
     static QByteArray block(MainWindow &w)
     {
-        return QByteArray(reinterpret_cast<const char *>(&w.m_series), sizeof w.m_series);
+        return QByteArray(reinterpret_cast<const char *>(&w.m_seriesPage->m_series), sizeof w.m_seriesPage->m_series);
     }
     static bool push(MainWindow &w, const QByteArray &doc) { return w.parseOneSerie(doc.constData()); }
     static bool csv(MainWindow &w, const QString &path) { return w.seriesCreateCsv(path); }
@@ -164,6 +168,8 @@ private slots:
     void networkLoadOfSixtyBlocks();
     void networkLoadCountsBlocksAndSeries();
     void networkLoadOfAnotherVersion();
+
+    void pageOnBareFormShowsDocument();
 };
 
 void TestSeriesTab::selectorShowsChosenRecord()
@@ -753,6 +759,63 @@ void TestSeriesTab::networkLoadOfAnotherVersion()
     for (const QList<QVariant> &args : std::as_const(messages))
         reported |= args.at(0).toString() == QStringLiteral("Serienversion \"KRV2024\" wird nicht unterstützt!");
     QVERIFY(reported);
+}
+
+// The series page alone on the bare form, the frame a recording stand-in:
+// the document read shows in the tab's widgets in its own units, which become
+// the tool's shown units; a pushed series marks the tab's title until the tab
+// is shown; the load button asks the frame and sends nothing itself.
+void TestSeriesTab::pageOnBareFormShowsDocument()
+{
+    QMainWindow window;
+    Ui::MainWindow form;
+    form.setupUi(&window);
+    RecordingHost host;
+    SeriesPage page(&host);
+    page.attach(form.tab_serie);
+    QSignalSpy loadAsked(&page, &SeriesPage::loadAsked);
+
+    QTemporaryDir data;
+    const QString path = writeFile(data, "series_bare.jsn", threeSeries("\"unitE\":1,\"unitT\":1,\"unitP\":1,"));
+    QFile file(path);
+    QVERIFY(page.parseSeries(SOURCE_FILE, &file, path));
+
+    QCOMPARE(form.label_NbSer->text(), QStringLiteral("3"));
+    QCOMPARE(form.spinBoxSerie->maximum(), 3);
+    QCOMPARE(form.label_SerName->text(), QStringLiteral("Eins"));
+    QCOMPARE(form.label_ekin->text(), QStringLiteral("[mft-lb/in²]"));
+    QCOMPARE(form.label_tmp_2->text(), QStringLiteral("[°F]"));
+    QCOMPARE(form.label_EkinAv_2->text(), QStringLiteral("48"));
+    QCOMPARE(form.label_SerTemp->text(), QStringLiteral("68.0"));
+    QCOMPARE(form.label_SerPDruck->text(), QStringLiteral("129"));
+    QCOMPARE(form.plainTextSerieFile->toPlainText(), path);
+    QVERIFY(form.checkBoxSeriesLoaded_2->isChecked());
+    QVERIFY(form.pushButtonSerieReport->isEnabled());
+    QCOMPARE(host.units.energy, 1);
+    QCOMPARE(host.units.temperature, 1);
+    QCOMPARE(host.units.pressure, 1);
+    QVERIFY(host.status.startsWith(QStringLiteral("Serien von")));
+    QVERIFY(host.status.endsWith(QStringLiteral("series_bare.jsn")));
+
+    // The selector is the page's own: moving it shows the chosen series.
+    form.spinBoxSerie->setValue(3);
+    QCOMPARE(form.label_SerName->text(), QStringLiteral("Drei"));
+    QCOMPARE(form.label_SerSchnitt->text(), QStringLiteral("CD"));
+
+    const int tab = form.tabWidget->indexOf(form.tab_serie);
+    const QString title = form.tabWidget->tabText(tab);
+    QVERIFY(page.parseOneSerie(document({seriesObject("P1", 0, probes(5, 10))}, "").constData()));
+    page.markUnseenPushed();
+    QCOMPARE(form.label_NbSer->text(), QStringLiteral("4"));
+    QCOMPARE(form.label_SerName->text(), QStringLiteral("P1"));
+    QCOMPARE(form.tabWidget->tabText(tab), title + QStringLiteral(" (1)"));
+    page.tabShown();
+    QCOMPARE(form.tabWidget->tabText(tab), title);
+
+    form.pushButtonGetSeries_2->click();
+    QCOMPARE(loadAsked.count(), 1);
+    QVERIFY(host.refused.isEmpty());
+    QVERIFY(!page.downloadRunning());
 }
 
 QTEST_MAIN(TestSeriesTab)
