@@ -24,13 +24,14 @@
 #include "krvsimulator.h"
 #include "mainwindow.h"
 #include "seriesexport.h"
+#include "seriespage.h"
 
 class KrvTestProbe
 {
 public:
     static bool parse(MainWindow &w, const QByteArray &doc)
     {
-        w.m_ipFileSer = doc;
+        w.m_seriesPage->m_ipFileSer = doc;
         return w.parseSeries(SOURCE_NET);
     }
     static bool csv(MainWindow &w, const QString &path) { return w.seriesCreateCsv(path); }
@@ -38,7 +39,7 @@ public:
     {
         krv::SeriesExportInfo info;
         info.unitE = w.m_unite;
-        return krv::seriesCsv(w.m_series, info);
+        return krv::seriesCsv(w.m_seriesPage->m_series, info);
     }
 };
 

@@ -317,11 +317,6 @@ private:
     // The series tab, made before the form like the panels; it finds its
     // widgets once the form is up.
     SeriesPage *const m_seriesPage;
-    // The page's block and downloaded document under the frame's names, for
-    // the series benchmark's probe (bench/bench_series.cpp) only; nothing in
-    // the frame reads them. They go once that probe reads the page.
-    sSerieBlock &m_series;
-    QByteArray &m_ipFileSer;
 
     // shell
     QFont m_font;

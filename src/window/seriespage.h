@@ -125,7 +125,6 @@ signals:
 
 private:
     friend class KrvTestProbe;
-    friend class MainWindow;   // the benchmark's probe still names m_series and m_ipFileSer on the frame
 
     void seriesDownloadFinished(SeriesGetTask *task);
     void showSeriesDownloadCount();   // blocks and series of a download whose length nobody announced
