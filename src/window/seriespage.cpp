@@ -140,7 +140,7 @@ void SeriesPage::setPacer(ProgressPacer *pacer)
         if (live(m_seriesDownload))
             showSeriesDownloadCount();
         else
-            ui->progressBarNetLoad->setValue(value);
+            setBarLater(ui->progressBarNetLoad, 0, 100, value);
     });
 }
 
@@ -229,9 +229,8 @@ void SeriesPage::on_pushButtonGetSeries_2_clicked()
     if (m_host->refuseWhileTransfer())
         return;
     qDebug() << "Get series file";
-    ui->progressBarNetLoad->setValue(0);
-    ui->progressBarNetLoad->setMinimum(0);
-    ui->progressBarNetLoad->setMaximum(100);
+    // Painted while the first request is on its way, not before it leaves.
+    setBarLater(ui->progressBarNetLoad, 0, 100, 0);
     serieFileReceived = 0;
     m_seriesBlocks = 0;
     m_seriesSeen = 0;
@@ -390,11 +389,8 @@ void SeriesPage::tabShown()
 {
     if (m_unseenPushed > 0)
         markSeriesTab(0);   // seen
-    if (!live(m_seriesDownload)) {
-        ui->progressBarNetLoad->setValue(0);
-        ui->progressBarNetLoad->setMinimum(0);
-        ui->progressBarNetLoad->setMaximum(100);
-    }
+    if (!live(m_seriesDownload))
+        setBarLater(ui->progressBarNetLoad, 0, 100, 0);
 }
 
 void SeriesPage::markSeriesTab(int unseen)
@@ -444,11 +440,12 @@ void SeriesPage::seriesDownloadFinished(SeriesGetTask *task)
         return;   // refused: the running download goes on
     // The frame's request header, its progress and whether the instrument answered.
     emit downloadEnded(task);
-    ui->progressBarNetLoad->setRange(0, 100);   // no longer busy, whatever the end
+    // No longer busy, whatever the end; painted with the series shown.
+    setBarLater(ui->progressBarNetLoad, 0, 100, ui->progressBarNetLoad->value());
     switch (d.end) {
     case DeviceLink::DownloadEnd::Complete:
         m_ipFileSer = d.document;
-        ui->progressBarNetLoad->setValue(100);
+        setBarLater(ui->progressBarNetLoad, 0, 100, 100);
         showSeriesReceived();
         if (task->readResult().status == krv::SeriesDocStatus::Accepted)
             m_series = task->block();
@@ -464,7 +461,7 @@ void SeriesPage::seriesDownloadFinished(SeriesGetTask *task)
         // Nothing half arrived is taken over.
         if (m_pacer)
             m_pacer->drop(ui->progressBarNetLoad);
-        ui->progressBarNetLoad->setValue(0);
+        setBarLater(ui->progressBarNetLoad, 0, 100, 0);
         emit downloadFailed(d, task->host());
         // The series tab, where the load was asked, says it too.
         if (d.failure != DeviceLink::Failure::None)
@@ -475,7 +472,7 @@ void SeriesPage::seriesDownloadFinished(SeriesGetTask *task)
 
 void SeriesPage::showSeriesDownloadCount()
 {
-    ui->progressBarNetLoad->setRange(0, 0);
+    setBarLater(ui->progressBarNetLoad, 0, 0, 0);
     const QString text =
         QCoreApplication::translate("MainWindow", "Serien werden geladen: %1 Blöcke, %2 Serien empfangen")
             .arg(m_seriesBlocks)
