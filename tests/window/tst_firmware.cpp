@@ -31,6 +31,8 @@
 #include "krvtftpserver.h"
 #include "mainwindow.h"
 #include "recordinghost.h"
+#include "remotepanel.h"
+#include "statuspage.h"
 #include "tftp.h"
 #include "ui_mainwindow.h"
 
@@ -44,6 +46,7 @@ public:
     static bool imageDone(const MainWindow &w) { return w.m_firmware->imageDone(); }
     static quint16 localPort(const MainWindow &w) { return w.m_firmware->localPort(); }
     static bool pushListening(const MainWindow &w) { return w.m_push->isListening(); }
+    static bool remoteOn(const MainWindow &w) { return w.m_statusPage->remote()->m_remote; }
 };
 
 namespace {
@@ -483,8 +486,12 @@ private slots:
         QVERIFY(rig.start());
         QVERIFY(rig.chooseSet());
         auto *bar = rig.find<QProgressBar>("progressBarNet");
+        // Remote mode on first: an update that begins switches it off, and
+        // the receiver is not running while the instrument is written.
+        rig.find<QPushButton>("pushButtonSetRemote")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(KrvTestProbe::remoteOn(*rig.w) && KrvTestProbe::pushListening(*rig.w), 5000);
         rig.press();
-        // The remote receiver is not running while the instrument is written.
+        QVERIFY(!KrvTestProbe::remoteOn(*rig.w));
         QVERIFY(!KrvTestProbe::pushListening(*rig.w));
         QVERIFY(rig.imageWritten());
         QCOMPARE(rig.status(), kDone1);
