@@ -543,6 +543,19 @@ SeriesReadResult SeriesDocStream::finish(const QByteArray &doc, sSerieBlock &blo
     return r;
 }
 
+// The record a pushed series goes into when k records are taken: with the
+// block full, the oldest series gives way first (told in r), never a silent
+// overwrite of the newest.
+static int pushedSlot(sSerieBlock &block, int k, SeriesReadResult &r)
+{
+    if (k < kMaxSeries)
+        return k;
+    r.droppedOldest = true;
+    r.droppedName = fieldBytes(block.serie[0].serName);
+    std::memmove(&block.serie[0], &block.serie[1], sizeof(sSerie) * (kMaxSeries - 1));
+    return kMaxSeries - 1;
+}
+
 SeriesReadResult readOneSerieDocument(const char *text, sSerieBlock &block)
 {
     SeriesReadResult r;
@@ -555,13 +568,7 @@ SeriesReadResult readOneSerieDocument(const char *text, sSerieBlock &block)
             const cJSON *element = nullptr;
             cJSON_ArrayForEach(element, arr) {
                 ++r.elements;
-                if (k == kMaxSeries) {
-                    // Block full: the oldest series gives way, never a silent overwrite of the newest.
-                    r.droppedOldest = true;
-                    r.droppedName = fieldBytes(block.serie[0].serName);
-                    std::memmove(&block.serie[0], &block.serie[1], sizeof(sSerie) * (kMaxSeries - 1));
-                    k = kMaxSeries - 1;
-                }
+                k = pushedSlot(block, k, r);
                 if (!storeSerie(element, block.serie[k]))
                     qDebug() << "JSN: no probe in array";
                 ++r.stored;
@@ -594,13 +601,7 @@ SeriesReadResult storeOneSerie(const OneSerieDocument &doc, sSerieBlock &block)
     int k = std::min<int>(block.nbSeries, kMaxSeries);
     const int n = std::min<int>(doc.records->nbSeries, kMaxSeries);
     for (int i = 0; i < n; ++i) {
-        if (k == kMaxSeries) {
-            // Block full: the oldest series gives way, never a silent overwrite of the newest.
-            r.droppedOldest = true;
-            r.droppedName = fieldBytes(block.serie[0].serName);
-            std::memmove(&block.serie[0], &block.serie[1], sizeof(sSerie) * (kMaxSeries - 1));
-            k = kMaxSeries - 1;
-        }
+        k = pushedSlot(block, k, r);
         block.serie[k] = doc.records->serie[i];
         r.lastRecord = k;
         block.nbSeries = static_cast<uint16_t>(++k);
