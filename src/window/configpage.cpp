@@ -29,6 +29,7 @@
 #include <memory>
 #include <utility>
 
+#include "pagestyles.h"
 #include "configcheck.h"
 #include "instrumenttask.h"
 #include "pagehost.h"
@@ -712,14 +713,8 @@ void ConfigPage::on_plainTextWc2_textChanged()
 
 void ConfigPage::setupIndicators()
 {
-    // "geladen" and "gespeichert" tell what the tool did; a tick by hand
-    // would tell something untrue. They stay check boxes, named for screen
-    // readers, but take neither clicks nor the keyboard focus.
-    for (QCheckBox *box : {ui->checkBoxSettingsLoaded_2, ui->checkBoxSettingsSaved}) {
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        box->setAccessibleName(box->text());
-    }
+    for (QCheckBox *box : {ui->checkBoxSettingsLoaded_2, ui->checkBoxSettingsSaved})
+        showAsIndicator(box);
 }
 
 void ConfigPage::markUnsaved()

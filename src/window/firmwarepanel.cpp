@@ -6,6 +6,7 @@
 
 #include "firmwarepanel.h"
 
+#include "pagestyles.h"
 #include "pagehost.h"
 #include "transferbutton.h"
 
@@ -64,6 +65,7 @@ FirmwarePanel::FirmwarePanel(QWidget *tab, PageHost *host, FirmwareUpdate *firmw
 {
     Q_ASSERT(m_updateButton && m_loaded && m_versionUpdate && m_status && m_bar && m_fields[0] && m_fields[1]
              && m_fields[2]);
+    showAsIndicator(m_loaded);
     m_transferButton = new TransferButton(m_updateButton, this);
     // An update past its last image cannot be stopped: its button never offers it.
     m_transferButton->setCancellable([this]() { return !m_firmware->committed(); });

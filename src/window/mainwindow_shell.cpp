@@ -289,15 +289,9 @@ void MainWindow::setupAccessKeys()
 
 void MainWindow::setupIndicators()
 {
-    // "geladen" and "gespeichert" tell what the tool did; a tick by hand
-    // would tell something untrue. They stay check boxes, named for screen
-    // readers, but take neither clicks nor the keyboard focus.
+    // The firmware panel's box is its own (FirmwarePanel).
     m_configPage->setupIndicators();
     m_seriesPage->setupIndicators();
-    QCheckBox *box = ui->checkBoxUpdateLoaded;
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->setAccessibleName(box->text());
 }
 
 void MainWindow::keepTransferButtonWidths(QWidget *page)

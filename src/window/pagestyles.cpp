@@ -1,5 +1,6 @@
 #include "pagestyles.h"
 
+#include <QCheckBox>
 #include <QWidget>
 #include <initializer_list>
 
@@ -118,4 +119,11 @@ void applyPageStyle(QWidget *page)
         applyGroups(page, kConfigPage);
     else if (name == QLatin1String("tab_serie"))
         applyGroups(page, kSeriesPage);
+}
+
+void showAsIndicator(QCheckBox *box)
+{
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setAccessibleName(box->text());
 }

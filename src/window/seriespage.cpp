@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include "pagestyles.h"
 #include "filewrite.h"
 #include "pagehost.h"
 #include "serieschartwindow.h"
@@ -148,11 +149,8 @@ void SeriesPage::setPacer(ProgressPacer *pacer)
 
 void SeriesPage::setupIndicators()
 {
-    for (QCheckBox *box : {ui->checkBoxSeriesLoaded_2, ui->checkBoxSeriesSaved}) {
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        box->setAccessibleName(box->text());
-    }
+    for (QCheckBox *box : {ui->checkBoxSeriesLoaded_2, ui->checkBoxSeriesSaved})
+        showAsIndicator(box);
 }
 
 void SeriesPage::markUnsaved()
