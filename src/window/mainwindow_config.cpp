@@ -31,8 +31,7 @@ void MainWindow::setupConfigPage()
         getServer(&m_iphdr, m_payload);
     });
     connect(m_configPage, &ConfigPage::uploadBegins, this, [this](qint64 total) {
-        ui->progressBarNetLoad->setValue(0);
-        ui->progressBarNetLoad->setRange(0, 100);
+        m_seriesPage->clearLoadBar();
         ui->progressBarNet->setValue(0);
         if (total >= 0)
             ui->progressBarNet->setRange(0, int(total));

@@ -228,7 +228,7 @@ void SeriesPage::on_pushButtonGetSeries_2_clicked()
         return;
     qDebug() << "Get series file";
     // Painted while the first request is on its way, not before it leaves.
-    setBarLater(ui->progressBarNetLoad, 0, 100, 0);
+    clearLoadBar();
     serieFileReceived = 0;
     m_seriesBlocks = 0;
     m_seriesSeen = 0;
@@ -388,7 +388,12 @@ void SeriesPage::tabShown()
     if (m_unseenPushed > 0)
         markSeriesTab(0);   // seen
     if (!live(m_seriesDownload))
-        setBarLater(ui->progressBarNetLoad, 0, 100, 0);
+        clearLoadBar();
+}
+
+void SeriesPage::clearLoadBar()
+{
+    setBarLater(ui->progressBarNetLoad, 0, 100, 0);
 }
 
 void SeriesPage::markSeriesTab(int unseen)
@@ -459,7 +464,7 @@ void SeriesPage::seriesDownloadFinished(SeriesGetTask *task)
         // Nothing half arrived is taken over.
         if (m_pacer)
             m_pacer->drop(ui->progressBarNetLoad);
-        setBarLater(ui->progressBarNetLoad, 0, 100, 0);
+        clearLoadBar();
         emit downloadFailed(d, task->host());
         // The series tab, where the load was asked, says it too.
         if (d.failure != DeviceLink::Failure::None)

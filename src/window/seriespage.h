@@ -99,6 +99,8 @@ public:
     // The tab is shown: pushed series count as seen, the bar starts afresh
     // unless a download runs.
     void tabShown();
+    // The download bar empty and no longer busy (another transfer begins).
+    void clearLoadBar();
     // One more pushed series shown on the tab while another tab was in use.
     void markUnseenPushed() { markSeriesTab(m_unseenPushed + 1); }
 
