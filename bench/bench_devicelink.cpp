@@ -30,7 +30,6 @@
 #include <memory>
 #include <cstdio>
 #include <sys/resource.h>
-#include <time.h>
 
 #include "benchutil.h"
 #include "delayrelay.h"
@@ -82,7 +81,6 @@ struct Arrivals {
     }
     void note()
     {
-        if (qEnvironmentVariableIsSet("DBGT") && first < 0) { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); fprintf(stderr, "arrived %lld\n", (long long)ts.tv_sec*1000000+ts.tv_nsec/1000); }
         const qint64 t = clock.nsecsElapsed();
         qint64 none = -1;
         first.compare_exchange_strong(none, t);
