@@ -58,7 +58,8 @@ mkdir -p "$work/cwd"
 cat > "$work/show.sh" <<'SH'
 set -u
 cd "$1/cwd"
-XDG_CONFIG_HOME=$1/config "$2" > "$1/tool.log" 2>&1 &
+# On the X server, whatever platform the caller's environment names.
+XDG_CONFIG_HOME=$1/config QT_QPA_PLATFORM=xcb "$2" > "$1/tool.log" 2>&1 &
 pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name 'KRV_User_Tools' | head -1)
 [ -n "$wid" ] && xdotool getwindowname "$wid" > "$1/title"
