@@ -441,6 +441,10 @@ void SeriesPage::seriesDownloadFinished(SeriesGetTask *task)
     const DeviceLink::Download &d = task->downloadResult();
     if (d.failure == DeviceLink::Failure::Busy)
         return;   // refused: the running download goes on
+    // Every end shows its own text in place of the count: a count still
+    // waiting to be shown would only be laid out to be replaced.
+    if (m_pacer)
+        m_pacer->drop(ui->progressBarNetLoad);
     // The frame's request header, its progress and whether the instrument answered.
     emit downloadEnded(task);
     // No longer busy, whatever the end; painted with the series shown.
@@ -462,8 +466,6 @@ void SeriesPage::seriesDownloadFinished(SeriesGetTask *task)
         break;
     case DeviceLink::DownloadEnd::Failed:
         // Nothing half arrived is taken over.
-        if (m_pacer)
-            m_pacer->drop(ui->progressBarNetLoad);
         clearLoadBar();
         emit downloadFailed(d, task->host());
         // The series tab, where the load was asked, says it too.
