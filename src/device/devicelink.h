@@ -148,6 +148,10 @@ signals:
     void uploadSent();
     // The last running operation has finished.
     void idle();
+    // An exchange's connection is being made; its request goes out once it
+    // is up (requestOut), unless the exchange fails first (failed).
+    void connecting();
+    void requestOut();
 
 private:
     friend class LinkOperation;

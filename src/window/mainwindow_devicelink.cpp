@@ -3,6 +3,7 @@
 // The exchanges themselves run in DeviceLink.
 
 #include "mainwindow.h"
+#include "paintgate.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
@@ -37,6 +38,11 @@ void MainWindow::setupDeviceLink()
     s.replyTimeoutMs = m_endpoints.replyTimeoutMs;
     m_link = new DeviceLink(s, this);
     connect(m_link, &DeviceLink::idle, this, &MainWindow::linkIdle);
+    auto *gate = new PaintGate(this);
+    connect(m_link, &DeviceLink::connecting, gate, &PaintGate::hold);
+    connect(m_link, &DeviceLink::requestOut, gate, &PaintGate::release);
+    connect(m_link, &DeviceLink::failed, gate, &PaintGate::release);
+    connect(m_link, &DeviceLink::idle, gate, &PaintGate::release);
     connect(m_link, &DeviceLink::uploadProgress, this, [this](qint64 sent, qint64 total) {
         if (ui->progressBarNet->maximum() != total)
             ui->progressBarNet->setRange(0, int(total));

@@ -1,13 +1,14 @@
 // DeviceLink on its own, without a window, against the simulator: every
 // kind of exchange under every fault the simulator injects, the document
 // limits, refusals of a second transfer of the same kind, and the upload's
-// own cursor.
+// own cursor, and the announcements of each exchange's connection.
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include "devicelink.h"
 #include "krvsimulator.h"
+#include "krvtestenv.h"
 
 namespace {
 
@@ -241,6 +242,49 @@ private slots:
         QCOMPARE(outer->download.end, DeviceLink::DownloadEnd::Complete);
         QCOMPARE(outer->download.document, sim.seriesDocument());
         QCOMPARE(link.running(), 0);
+    }
+
+    void connectionOfEachExchangeAnnounced_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("download answered") << true;
+        QTest::newRow("nobody listening") << false;
+    }
+
+    void connectionOfEachExchangeAnnounced()
+    {
+        // Each exchange says that its connection is being made, and then
+        // either that its request is out (before its reply) or that it failed.
+        QFETCH(bool, listening);
+        KrvSimulator sim;
+        sim.setBlockSize(100);
+        sim.useSampleSeries(3);
+        QVERIFY(sim.start());
+        int requests = 0;
+        connect(&sim, &KrvSimulator::requestReceived, this, [&requests]() { ++requests; });
+        DeviceLinkSettings s;
+        s.port = listening ? sim.devicePort() : krvtest::closedLoopbackPort();
+        DeviceLink link(s);
+        QStringList seen;
+        connect(&link, &DeviceLink::connecting, this, [&seen]() { seen << QStringLiteral("connecting"); });
+        connect(&link, &DeviceLink::requestOut, this, [&seen]() { seen << QStringLiteral("out"); });
+        connect(&link, &DeviceLink::replyReceived, this, [&seen]() { seen << QStringLiteral("reply"); });
+        connect(&link, &DeviceLink::failed, this, [&seen]() { seen << QStringLiteral("failed"); });
+
+        const Done d = finish(link.download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
+        QStringList expected;
+        if (listening) {
+            QCOMPARE(d.download.end, DeviceLink::DownloadEnd::Complete);
+            QVERIFY(d.download.blocks > 1);
+            QCOMPARE(requests, d.download.blocks);
+            for (int i = 0; i < d.download.blocks; ++i)
+                expected << QStringLiteral("connecting") << QStringLiteral("out") << QStringLiteral("reply");
+        } else {
+            QCOMPARE(d.download.failure, DeviceLink::Failure::NotConnected);
+            QCOMPARE(requests, 0);
+            expected << QStringLiteral("connecting") << QStringLiteral("failed");
+        }
+        QCOMPARE(seen, expected);
     }
 
     void uploadCursorIsItsOwn()

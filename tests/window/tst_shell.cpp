@@ -26,7 +26,18 @@
 #include "krvsimulator.h"
 #include "accesskeys.h"
 #include "krvtestenv.h"
+#include "paintgate.h"
 #include "recentfiles.h"
+
+// A window that counts its paints.
+class PaintCounter : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
 
 class KrvTestProbe
 {
@@ -419,6 +430,43 @@ private slots:
         QVERIFY(krvtest::settle(*w));
         QCOMPARE(w->statusBar()->currentMessage(),
                  QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!"));
+    }
+
+    void paintWaitsForTheRequest()
+    {
+        PaintCounter window;
+        window.resize(120, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.paints > 0);
+        int painted = window.paints;
+
+        // While a request connects, a paint asked for waits; the event loop
+        // goes on meanwhile.
+        auto *gate = new PaintGate(&window, 60000);
+        gate->hold();
+        window.update();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.paints, painted);
+        // Once the request is out, the window is painted.
+        gate->release();
+        QTRY_COMPARE(window.paints, painted + 1);
+        painted = window.paints;
+        // With nothing held, a release asks for no paint of its own.
+        gate->release();
+        window.update();
+        QTRY_COMPARE(window.paints, painted + 1);
+        painted = window.paints;
+        delete gate;
+
+        // A request that never goes out holds the window's paint no longer
+        // than the gate's bound.
+        gate = new PaintGate(&window, 1);
+        gate->hold();
+        window.update();
+        QTRY_COMPARE(window.paints, painted + 1);
+        QVERIFY(!gate->holding());
     }
 
     void openStep_data()
