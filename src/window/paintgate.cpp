@@ -22,6 +22,16 @@ void PaintGate::hold()
         m_bound->start();
 }
 
+void PaintGate::requestOut()
+{
+    m_holding = true;
+    m_bound->start();
+    if (std::exchange(m_held, false)) {
+        m_passOne = true;
+        QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+}
+
 void PaintGate::release()
 {
     m_holding = false;
@@ -35,6 +45,8 @@ void PaintGate::release()
 bool PaintGate::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_holding && watched == m_window && event->type() == QEvent::UpdateRequest) {
+        if (std::exchange(m_passOne, false))
+            return false;
         m_held = true;
         return true;
     }

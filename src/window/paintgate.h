@@ -1,10 +1,11 @@
 #pragma once
-// Holds a window's paints while a request to the instrument waits for its
-// connection: the request goes out first, and the paint follows while the
-// reply is on its way, instead of in the gap between one block's reply and
-// the next block's request. A paint held longer than kPaintHoldMaxMs (an
-// instrument slow to accept) is let through anyway, so the window never
-// freezes behind the gate.
+// Paints the window while a request to the instrument is on its way, not
+// between one block's reply and the next block's request. While a request
+// connects or waits for its reply, the window's paint request is held; once
+// the next request is out, the held paint runs (it then overlaps the round
+// trip instead of adding to it). A paint held longer than kPaintHoldMaxMs (an
+// instrument slow to accept or to answer) is let through anyway, so the
+// window never freezes behind the gate.
 
 #include <QObject>
 
@@ -22,8 +23,12 @@ public:
 
     // A request is connecting: paints asked for from now on wait.
     void hold();
-    // The request is out, or the exchange ended: a paint that waited runs
-    // with the event loop's next pass.
+    // The request is out: a paint that waited runs with the event loop's
+    // next pass, while the reply is on its way; paints asked for after it
+    // wait for the next request.
+    void requestOut();
+    // The exchanges ended (or one failed): paints run as they come again,
+    // a paint that waited with the event loop's next pass.
     void release();
     bool holding() const { return m_holding; }
 
@@ -34,5 +39,6 @@ private:
     QWidget *m_window;
     QTimer *m_bound;
     bool m_holding = false;
-    bool m_held = false;   // a paint request of the window waits
+    bool m_held = false;      // a paint request of the window waits
+    bool m_passOne = false;   // the paint asked for again at requestOut() passes
 };

@@ -440,30 +440,55 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(window.paints > 0);
         int painted = window.paints;
+        // Two passes of the event loop: a paint let through would be done.
+        const auto paintsAfterTwoPasses = [&window]() {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return window.paints;
+        };
 
         // While a request connects, a paint asked for waits; the event loop
         // goes on meanwhile.
         auto *gate = new PaintGate(&window, 60000);
         gate->hold();
         window.update();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        QCOMPARE(window.paints, painted);
-        // Once the request is out, the window is painted.
-        gate->release();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        // Once the request is out, the window is painted while the reply is
+        // on its way; a paint asked for during that wait waits for the next
+        // request.
+        gate->requestOut();
         QTRY_COMPARE(window.paints, painted + 1);
         painted = window.paints;
-        // With nothing held, a release asks for no paint of its own.
+        window.update();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        gate->hold();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        gate->requestOut();
+        QTRY_COMPARE(window.paints, painted + 1);
+        painted = window.paints;
+        // With the exchanges over, paints run as they come.
         gate->release();
         window.update();
         QTRY_COMPARE(window.paints, painted + 1);
         painted = window.paints;
+        // A paint held when the exchanges end runs then.
+        gate->hold();
+        window.update();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        gate->release();
+        QTRY_COMPARE(window.paints, painted + 1);
+        painted = window.paints;
         delete gate;
 
-        // A request that never goes out holds the window's paint no longer
-        // than the gate's bound.
+        // A request that never goes out, or a reply that never comes, holds
+        // the window's paint no longer than the gate's bound.
         gate = new PaintGate(&window, 1);
         gate->hold();
+        window.update();
+        QTRY_COMPARE(window.paints, painted + 1);
+        QVERIFY(!gate->holding());
+        painted = window.paints;
+        gate->requestOut();
         window.update();
         QTRY_COMPARE(window.paints, painted + 1);
         QVERIFY(!gate->holding());
