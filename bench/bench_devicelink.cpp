@@ -65,7 +65,10 @@ void settleWindow()
 constexpr int kSeries = 100;
 constexpr int kBlock = 1024;
 constexpr int kRounds = 21;
-constexpr int kRelayRounds = 9;   // a download takes 50 round trips: at 5 ms about a quarter second
+// A download takes a round trip per block: at 5 ms about half a second. The
+// delayed runs vary more from one round to the next than the loopback ones,
+// so they take as many rounds.
+constexpr int kRelayRounds = 21;
 
 // Arrival times of requests at the simulator (its thread), for the cycle time.
 struct Arrivals {
