@@ -199,7 +199,8 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
         if (m_retired)
             std::exchange(m_retired, nullptr)->deleteLater();
         m_bound->start(m_link->m_settings.replyTimeoutMs);
-        emit m_link->requestOut();
+        if (m_kind != Kind::Exchange)
+            emit m_link->blockRequestOut();
         emit requestSent();
     });
     // The reply is whole once its header and announced payload are in; the
@@ -224,7 +225,8 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
         // Once connected, the disconnected signal decides.
     });
     m_bound->start(m_link->m_settings.connectTimeoutMs);
-    emit m_link->connecting();
+    if (m_kind != Kind::Exchange)
+        emit m_link->blockConnecting();
     socket->connectToHost(m_host, m_link->m_settings.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
 

@@ -148,10 +148,11 @@ signals:
     void uploadSent();
     // The last running operation has finished.
     void idle();
-    // An exchange's connection is being made; its request goes out once it
-    // is up (requestOut), unless the exchange fails first (failed).
-    void connecting();
-    void requestOut();
+    // A block transfer's (download or upload) exchange is connecting; its
+    // request goes out once the connection is up (blockRequestOut), unless
+    // the exchange fails first (failed). Single exchanges say neither.
+    void blockConnecting();
+    void blockRequestOut();
 
 private:
     friend class LinkOperation;

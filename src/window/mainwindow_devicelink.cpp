@@ -39,8 +39,8 @@ void MainWindow::setupDeviceLink()
     m_link = new DeviceLink(s, this);
     connect(m_link, &DeviceLink::idle, this, &MainWindow::linkIdle);
     auto *gate = new PaintGate(this);
-    connect(m_link, &DeviceLink::connecting, gate, &PaintGate::hold);
-    connect(m_link, &DeviceLink::requestOut, gate, &PaintGate::requestOut);
+    connect(m_link, &DeviceLink::blockConnecting, gate, &PaintGate::hold);
+    connect(m_link, &DeviceLink::blockRequestOut, gate, &PaintGate::requestOut);
     connect(m_link, &DeviceLink::failed, gate, &PaintGate::release);
     connect(m_link, &DeviceLink::idle, gate, &PaintGate::release);
     connect(m_link, &DeviceLink::uploadProgress, this, [this](qint64 sent, qint64 total) {

@@ -1,7 +1,8 @@
 #pragma once
-// Paints the window while a request to the instrument is on its way, not
-// between one block's reply and the next block's request. While a request
-// connects or waits for its reply, the window's paint request is held; once
+// Paints the window while a block transfer's request to the instrument is on
+// its way, not between one block's reply and the next block's request. While
+// a block's request connects or waits for its reply, the window's paint
+// request is held; once
 // the next request is out, the held paint runs (it then overlaps the round
 // trip instead of adding to it). A paint held longer than kPaintHoldMaxMs (an
 // instrument slow to accept or to answer) is let through anyway, so the

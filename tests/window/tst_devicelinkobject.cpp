@@ -1,7 +1,7 @@
 // DeviceLink on its own, without a window, against the simulator: every
 // kind of exchange under every fault the simulator injects, the document
 // limits, refusals of a second transfer of the same kind, and the upload's
-// own cursor, and the announcements of each exchange's connection.
+// own cursor, and the announcements of each block's connection.
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -244,18 +244,22 @@ private slots:
         QCOMPARE(link.running(), 0);
     }
 
-    void connectionOfEachExchangeAnnounced_data()
+    void connectionOfEachBlockAnnounced_data()
     {
         QTest::addColumn<bool>("listening");
-        QTest::newRow("download answered") << true;
-        QTest::newRow("nobody listening") << false;
+        QTest::addColumn<bool>("download");
+        QTest::newRow("download answered") << true << true;
+        QTest::newRow("download, nobody listening") << false << true;
+        QTest::newRow("single exchange") << true << false;
     }
 
-    void connectionOfEachExchangeAnnounced()
+    void connectionOfEachBlockAnnounced()
     {
-        // Each exchange says that its connection is being made, and then
-        // either that its request is out (before its reply) or that it failed.
+        // Each exchange of a block transfer says that its connection is
+        // being made, and then either that its request is out (before its
+        // reply) or that it failed. A single exchange says neither.
         QFETCH(bool, listening);
+        QFETCH(bool, download);
         KrvSimulator sim;
         sim.setBlockSize(100);
         sim.useSampleSeries(3);
@@ -266,13 +270,21 @@ private slots:
         s.port = listening ? sim.devicePort() : krvtest::closedLoopbackPort();
         DeviceLink link(s);
         QStringList seen;
-        connect(&link, &DeviceLink::connecting, this, [&seen]() { seen << QStringLiteral("connecting"); });
-        connect(&link, &DeviceLink::requestOut, this, [&seen]() { seen << QStringLiteral("out"); });
+        connect(&link, &DeviceLink::blockConnecting, this, [&seen]() { seen << QStringLiteral("connecting"); });
+        connect(&link, &DeviceLink::blockRequestOut, this, [&seen]() { seen << QStringLiteral("out"); });
         connect(&link, &DeviceLink::replyReceived, this, [&seen]() { seen << QStringLiteral("reply"); });
         connect(&link, &DeviceLink::failed, this, [&seen]() { seen << QStringLiteral("failed"); });
 
-        const Done d = finish(link.download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
         QStringList expected;
+        if (!download) {
+            const Done d = finish(link.exchange(kHost, request(krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE), {}));
+            QVERIFY(d.result.answered);
+            QCOMPARE(requests, 1);
+            expected << QStringLiteral("reply");
+            QCOMPARE(seen, expected);
+            return;
+        }
+        const Done d = finish(link.download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
         if (listening) {
             QCOMPARE(d.download.end, DeviceLink::DownloadEnd::Complete);
             QVERIFY(d.download.blocks > 1);
