@@ -196,8 +196,7 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
         // The last exchange's socket, closed before this one was opened, is
         // freed now that the request is out: while the reply is on the way,
         // not between the last reply and this request.
-        if (m_retired)
-            std::exchange(m_retired, nullptr)->deleteLater();
+        freeRetiredSocket();
         m_bound->start(m_link->m_settings.replyTimeoutMs);
         if (m_kind != Kind::Exchange)
             emit m_link->blockRequestOut();
@@ -240,9 +239,14 @@ void LinkOperation::dropSocket()
     socket->disconnect(this);
     socket->abort();
     // Closed now; freed once the next request is out, or with the operation.
-    if (m_retired)
-        m_retired->deleteLater();
+    freeRetiredSocket();
     m_retired = socket;
+}
+
+void LinkOperation::freeRetiredSocket()
+{
+    if (m_retired)
+        std::exchange(m_retired, nullptr)->deleteLater();
 }
 
 void LinkOperation::endExchange(DeviceLink::Failure failure)
@@ -462,8 +466,7 @@ void LinkOperation::finish(DeviceLink::Failure failure)
         --m_link->m_waiting;
     }
     dropSocket();
-    if (m_retired)
-        std::exchange(m_retired, nullptr)->deleteLater();
+    freeRetiredSocket();
     switch (m_kind) {
     case Kind::Exchange:
         m_result.failure = failure;

@@ -228,6 +228,7 @@ private:
     void afterUploadReply();
     void finish(DeviceLink::Failure failure);
     void dropSocket();
+    void freeRetiredSocket();   // the closed socket of the last exchange, if any
 
     DeviceLink *m_link;
     const Kind m_kind;
