@@ -35,7 +35,8 @@ void MainWindow::seriesDownloadEnded(SeriesGetTask *task)
 {
     const DeviceLink::Download &d = task->downloadResult();
     m_iphdr.value = d.end == DeviceLink::DownloadEnd::Complete ? IP_VALUE_MAX : d.lastHeader.value;
-    flushProgress();
+    // The download's own count was dropped by the page: its end shows its
+    // own text. Other transfers' bars keep their own pace.
     if (task->host() == instrumentAddress())
         m_ip_received = d.failure == DeviceLink::Failure::None;
 }
