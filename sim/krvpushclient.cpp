@@ -1,5 +1,6 @@
 #include "krvpushclient.h"
 
+#include <QNetworkProxy>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
@@ -102,6 +103,8 @@ void KrvPushClient::connectTo(const QHostAddress &address)
     m_inbox.clear();
     m_target = address;
     m_socket = new QTcpSocket(this);
+    // Another machine: the proxy settings of this process are not its own.
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     connect(m_socket, &QTcpSocket::connected, this, &KrvPushClient::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &KrvPushClient::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &KrvPushClient::onDisconnected);

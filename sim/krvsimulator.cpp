@@ -1,5 +1,6 @@
 #include "krvsimulator.h"
 
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -220,6 +221,8 @@ bool KrvSimulator::start()
         return true;
     if (!m_server) {
         m_server = new QTcpServer(this);
+        // Another machine: the proxy settings of this process are not its own.
+        m_server->setProxy(QNetworkProxy::NoProxy);
         connect(m_server, &QTcpServer::newConnection, this, &KrvSimulator::onNewConnection);
     }
     if (!m_server->listen(m_address, m_port))

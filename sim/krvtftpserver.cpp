@@ -1,5 +1,6 @@
 #include "krvtftpserver.h"
 
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -61,6 +62,9 @@ bool KrvTftpServer::start()
     if (m_socket)
         return true;
     m_socket = new QUdpSocket(this);
+    // The simulator stands for another machine: the proxy settings of the
+    // process it runs in are not its own.
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     if (!m_socket->bind(m_address, m_port)) {
         delete m_socket;
         m_socket = nullptr;
@@ -134,6 +138,7 @@ void KrvTftpServer::onRequest()
         t->peerPort = fromPort;
         t->name = p.fileName;
         t->socket = new QUdpSocket;
+        t->socket->setProxy(QNetworkProxy::NoProxy);
         t->socket->bind(m_address, 0);
         t->idle = new QTimer;
         t->idle->setSingleShot(true);
@@ -180,6 +185,7 @@ void KrvTftpServer::acknowledge(Transfer *t, quint16 block)
     if (faultAt(t, Fault::StrangerAck, block)) {
         if (!t->stranger) {
             t->stranger = new QUdpSocket;
+            t->stranger->setProxy(QNetworkProxy::NoProxy);
             t->stranger->bind(m_address, 0);
             connect(t->stranger, &QUdpSocket::readyRead, this, [this, t]() {
                 while (t->stranger->hasPendingDatagrams()) {

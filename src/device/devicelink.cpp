@@ -1,5 +1,6 @@
 #include "devicelink.h"
 
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -172,6 +173,10 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
     ++m_link->m_waiting;
 
     m_socket = new QTcpSocket(this);
+    // The instrument is reached directly, never through a proxy of the
+    // system's network settings: no proxy carries its protocol to the LAN,
+    // and asking for one costs some hundred microseconds per exchange.
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     if (!m_bound) {
         m_bound = new QTimer(this);
         m_bound->setSingleShot(true);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHostInfo>
 #include <QLoggingCategory>
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -31,6 +32,8 @@ FirmwareUpdate::FirmwareUpdate(DeviceLink *link, const FirmwareSettings &setting
 {
     qDebug() << "Tftp client new on port" << m_settings.serverPort;
     udpSocketClient = new QUdpSocket(this);
+    // TFTP goes to the instrument directly, as the device link does.
+    udpSocketClient->setProxy(QNetworkProxy::NoProxy);
     if (!udpSocketClient->bind(QHostAddress::Any, m_settings.localPort))
         qDebug() << "tftp bind failed:" << udpSocketClient->errorString();
     connect(udpSocketClient, &QUdpSocket::readyRead, this, &FirmwareUpdate::readPendingDatagrams);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -49,6 +50,8 @@ bool PushServer::start(quint16 port)
     closeAll();
     m_limitTold = false;
     m_server = new QTcpServer(this);
+    // The instrument connects to this host directly, not through a proxy.
+    m_server->setProxy(QNetworkProxy::NoProxy);
     if (!m_server->listen(QHostAddress::Any, port)) {
         m_error = m_server->errorString();
         qDebug() << "IPserver cannot listen on port" << port << m_error;

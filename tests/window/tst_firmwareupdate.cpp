@@ -1,7 +1,8 @@
 // FirmwareUpdate on its own, without a window, against the simulator's TFTP
 // server and device link: the verdict after the restart, an ERROR in one
 // image, a cancelled write told to the instrument, a name that resolves to
-// nothing, and a set chosen meanwhile that leaves the running update alone.
+// nothing, a set chosen meanwhile that leaves the running update alone, and
+// the images sent directly whatever proxy the network settings name.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "firmwareupdate.h"
 #include "krvsimulator.h"
 #include "krvtftpserver.h"
+#include "proxytrap.h"
 
 namespace {
 
@@ -72,6 +74,22 @@ private slots:
         QVERIFY(!rig.update->busy());
         QCOMPARE(busy.size(), 2);   // on, then off
         QCOMPARE(rig.update->stage(), 0);
+    }
+
+    void imagesSentPastTheProxySettings()
+    {
+        // The TFTP socket is opened with a proxy named in the network
+        // settings; the images still go to the instrument, not to the proxy.
+        krvtest::ProxyTrap proxy;
+        QVERIFY(proxy.isListening());
+        Rig rig;
+        QVERIFY(rig.start());
+        QSignalSpy complete(rig.update.get(), &FirmwareUpdate::imageComplete);
+        rig.update->press(rig.set, QStringLiteral("127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(complete.size(), 3, 20000);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(rig.tftp.images().value(rig.set[i].name), rig.image[i]);
+        QCOMPARE(proxy.connections(), 0);
     }
 
     void silentAfterRestartIsUnclear()

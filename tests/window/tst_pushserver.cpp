@@ -1,7 +1,8 @@
 // PushServer on its own, without a window: the TXT of a pushed series is on
 // disk before the instrument hears "ok.", written from the pushed document;
 // only the instrument's address may push, and a flood of strangers is told
-// once a minute; a taken port is refused; the faulty pushes leave it ready.
+// once a minute; a taken port is refused; the faulty pushes leave it ready;
+// it listens on this host whatever proxy the network settings name.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "krvpushclient.h"
+#include "proxytrap.h"
 #include "pushserver.h"
 
 Q_DECLARE_METATYPE(PushServer::Saved)
@@ -97,6 +99,21 @@ private slots:
         rig.instrument.pushSeries(KrvPushClient::sampleOneSerie(1, "Danach"));
         QVERIFY(pushed.wait(5000));
         QCOMPARE(rig.files().size(), 1);
+    }
+
+    void listensPastTheProxySettings()
+    {
+        // Started with a proxy named in the network settings, the server
+        // still listens here: the instrument's push arrives.
+        krvtest::ProxyTrap proxy;
+        QVERIFY(proxy.isListening());
+        Rig rig;
+        QVERIFY(rig.start());
+        QSignalSpy pushed(&rig.instrument, &KrvPushClient::seriesPushed);
+        rig.instrument.pushSeries(KrvPushClient::sampleOneSerie(0, "Direkt"));
+        QVERIFY(pushed.wait(5000));
+        QCOMPARE(rig.files().size(), 1);
+        QCOMPARE(proxy.connections(), 0);
     }
 
     void takenPortIsRefused()
