@@ -13,7 +13,14 @@
 // client's time through the same relay is the lock-step limit: one request
 // and one reply per block, nothing the tool adds to them. Ends with one line
 // per round trip, "rtt-ratio <round trip in us> <tool / bare client>".
+//
+// With --lan-host A as well, the relay listens on A, another address of this
+// host than loopback, and both clients reach it there, as they would reach
+// an instrument on the LAN (Qt treats loopback connections differently, for
+// one by never asking the system's proxy settings about them). bench/lan.sh
+// runs a benchmark in a private network namespace that has such an address.
 #include <QApplication>
+#include <QNetworkProxy>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressBar>
@@ -98,6 +105,9 @@ struct Arrivals {
     double tailUs(qint64 end) const { return (end - last) / 1e3; }
 };
 
+// Where the clients reach the instrument (the relay's listening address).
+QHostAddress g_host(QHostAddress::LocalHost);
+
 // The bare client: one blocking connection per block, a 9-byte request, the
 // reply read until complete, close.
 bool bareDownload(quint16 port, int &blocks)
@@ -106,7 +116,8 @@ bool bareDownload(quint16 port, int &blocks)
     uint8_t value = IP_VALUE_ON;
     for (;;) {
         QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port);
+        s.setProxy(QNetworkProxy::NoProxy);
+        s.connectToHost(g_host, port);
         if (!s.waitForConnected(5000))
             return false;
         QByteArray req;
@@ -166,10 +177,24 @@ int main(int argc, char *argv[])
     // Through the relay the window and the bare client both reach the
     // simulator over the delayed path.
     const std::vector<int64_t> rtts = bench::rttArguments(argc, argv);
+    const std::string lanHost = bench::lanHostArgument(argc, argv);
+    if (!lanHost.empty() && rtts.empty()) {
+        std::fprintf(stderr, "--lan-host needs --rtt-us: the relay listens there\n");
+        return 1;
+    }
     std::unique_ptr<bench::DelayRelay> relay;
     quint16 linkPort = port;
     if (!rtts.empty()) {
         relay = std::make_unique<bench::DelayRelay>(rtts.front() / 2);
+        if (!lanHost.empty()) {
+            if (!relay->setListenAddress(lanHost)) {
+                std::fprintf(stderr, "--lan-host %s is no IPv4 address\n", lanHost.c_str());
+                return 1;
+            }
+            g_host = QHostAddress(QString::fromStdString(lanHost));
+            QSettings().setValue(QStringLiteral("ip_addr"), g_host.toString());
+            std::printf("instrument reached at %s, the relay's address\n", lanHost.c_str());
+        }
         linkPort = relay->addTcp(port);
         if (!linkPort) {
             std::fprintf(stderr, "relay did not start\n");

@@ -35,11 +35,11 @@ int64_t nowNs()
     return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-sockaddr_in loopback(uint16_t port)
+sockaddr_in loopback(uint16_t port, uint32_t address = INADDR_LOOPBACK)
 {
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl(address);
     a.sin_port = htons(port);
     return a;
 }
@@ -107,13 +107,14 @@ void stampArrivals(int fd)
     setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
 }
 
-// A socket bound to 127.0.0.1:port (0: any free one), or -1.
-int boundSocket(int type, uint16_t port, bool nonBlocking)
+// A socket bound to 127.0.0.1:port, or to another address of this host
+// (host byte order), port 0 for any free one; or -1.
+int boundSocket(int type, uint16_t port, bool nonBlocking, uint32_t address = INADDR_LOOPBACK)
 {
     const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    const sockaddr_in a = loopback(port);
+    const sockaddr_in a = loopback(port, address);
     if (bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
         close(fd);
         return -1;
@@ -154,6 +155,7 @@ struct DelayRelay::Impl {
     int wakeFd = -1;
     std::thread thread;
     std::atomic<bool> realtime{false};
+    uint32_t listenAddress = INADDR_LOOPBACK;   // where clients reach the relay
 
     // Routes handed to the thread.
     struct Route {
@@ -475,7 +477,7 @@ void DelayRelay::Impl::onReadable(int fd, Handler h, int64_t now)
             } else {
                 int &down = s.downByPort[port];
                 if (down <= 0) {
-                    down = boundSocket(SOCK_DGRAM, 0, true);
+                    down = boundSocket(SOCK_DGRAM, 0, true, listenAddress);
                     Handler dh;
                     dh.kind = Kind::UdpDown;
                     dh.session = &s;
@@ -677,7 +679,7 @@ DelayRelay::~DelayRelay()
 uint16_t DelayRelay::addRoute(bool tcp, uint16_t targetPort)
 {
     Impl &d = *this->d;
-    const int fd = boundSocket(tcp ? SOCK_STREAM : SOCK_DGRAM, 0, true);
+    const int fd = boundSocket(tcp ? SOCK_STREAM : SOCK_DGRAM, 0, true, d.listenAddress);
     if (fd < 0 || (tcp && listen(fd, 64) != 0)) {
         if (fd >= 0)
             close(fd);
@@ -691,6 +693,15 @@ uint16_t DelayRelay::addRoute(bool tcp, uint16_t targetPort)
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(d.wakeFd, &one, sizeof one);
     return port;
+}
+
+bool DelayRelay::setListenAddress(const std::string &ipv4)
+{
+    in_addr a{};
+    if (inet_pton(AF_INET, ipv4.c_str(), &a) != 1)
+        return false;
+    d->listenAddress = ntohl(a.s_addr);
+    return true;
 }
 
 uint16_t DelayRelay::addTcp(uint16_t targetPort)
@@ -796,15 +807,16 @@ DelayRelay::Accuracy summarise(std::vector<double> rtts, double nominalUs, doubl
     return a;
 }
 
-// Round trips of a 32-byte datagram to port, in microseconds (lost ones left out).
-std::vector<double> udpPings(uint16_t port, int count)
+// Round trips of a 32-byte datagram to port (on address, host byte order),
+// in microseconds (lost ones left out).
+std::vector<double> udpPings(uint16_t port, int count, uint32_t address = INADDR_LOOPBACK)
 {
     std::vector<double> out;
     const int fd = boundSocket(SOCK_DGRAM, 0, false);
     if (fd < 0)
         return out;
     setTimeout(fd, 1000);
-    const sockaddr_in to = loopback(port);
+    const sockaddr_in to = loopback(port, address);
     char msg[32] = "relay ping";
     char back[64];
     for (int i = 0; i < count + 5; ++i) {
@@ -819,11 +831,11 @@ std::vector<double> udpPings(uint16_t port, int count)
     return out;
 }
 
-std::vector<double> tcpPings(uint16_t port, int count)
+std::vector<double> tcpPings(uint16_t port, int count, uint32_t address = INADDR_LOOPBACK)
 {
     std::vector<double> out;
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in to = loopback(port);
+    const sockaddr_in to = loopback(port, address);
     if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) != 0) {
         if (fd >= 0)
             close(fd);
@@ -882,7 +894,7 @@ DelayRelay::Accuracy DelayRelay::measureUdp(int pings)
         d->udpEchoRoute = addUdp(localPort(fd));
     }
     const double direct = mean(udpPings(localPort(d->udpEchoFd), std::max(20, pings / 4)));
-    return summarise(udpPings(d->udpEchoRoute, pings), 2.0 * double(oneWayDelayUs()), direct);
+    return summarise(udpPings(d->udpEchoRoute, pings, d->listenAddress), 2.0 * double(oneWayDelayUs()), direct);
 }
 
 DelayRelay::Accuracy DelayRelay::measureTcp(int pings)
@@ -913,7 +925,7 @@ DelayRelay::Accuracy DelayRelay::measureTcp(int pings)
         d->tcpEchoRoute = addTcp(localPort(fd));
     }
     const double direct = mean(tcpPings(localPort(d->tcpEchoFd), std::max(20, pings / 4)));
-    return summarise(tcpPings(d->tcpEchoRoute, pings), 2.0 * double(oneWayDelayUs()), direct);
+    return summarise(tcpPings(d->tcpEchoRoute, pings, d->listenAddress), 2.0 * double(oneWayDelayUs()), direct);
 }
 
 void DelayRelay::print(const char *what, const Accuracy &a)
@@ -921,6 +933,18 @@ void DelayRelay::print(const char *what, const Accuracy &a)
     std::printf("relay %s: nominal round trip %.0f us, measured mean %.1f us (%+.1f %%), median %.1f us, "
                 "max %.1f us, %d pings; loopback without relay %.1f us\n",
                 what, a.nominalUs, a.meanUs, a.addedPercent(), a.medianUs, a.maxUs, a.count, a.directUs);
+}
+
+std::string lanHostArgument(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--lan-host" && i + 1 < argc)
+            return argv[i + 1];
+        if (arg.rfind("--lan-host=", 0) == 0)
+            return arg.substr(11);
+    }
+    return {};
 }
 
 std::vector<int64_t> rttArguments(int argc, char **argv)

@@ -38,8 +38,16 @@ public:
     DelayRelay(const DelayRelay &) = delete;
     DelayRelay &operator=(const DelayRelay &) = delete;
 
-    // Routes to 127.0.0.1:targetPort; the result is the relay's loopback port
-    // to use instead (0: could not listen).
+    // Where clients reach the relay: 127.0.0.1 unless set, before adding
+    // routes, to another IPv4 address of this host (false: not an address).
+    // Qt consults the system's proxy settings for a connection to any
+    // address but loopback, as for an instrument on the LAN; through such
+    // an address a benchmark sees that cost too (bench/lan.sh gives it one
+    // in a private network namespace).
+    bool setListenAddress(const std::string &ipv4);
+
+    // Routes to 127.0.0.1:targetPort; the result is the relay's port to use
+    // instead, on its listening address (0: could not listen).
     uint16_t addTcp(uint16_t targetPort);
     uint16_t addUdp(uint16_t targetPort);
 
@@ -101,5 +109,7 @@ private:
 // Parses "--rtt-us N" (repeatable, or N,M,...) out of argv; round trips in
 // microseconds in the order given.
 std::vector<int64_t> rttArguments(int argc, char **argv);
+// "--lan-host A" out of argv, or empty: the relay's listening address.
+std::string lanHostArgument(int argc, char **argv);
 
 } // namespace bench

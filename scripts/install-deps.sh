@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool
   dpkg-dev desktop-file-utils lintian
   clang libclang-rt-dev
-  tftpd-hpa curl
+  tftpd-hpa curl iproute2
   rst2pdf poppler-utils
 )
 missing=()
