@@ -1,6 +1,7 @@
 #include "devicelink.h"
 
 #include <QNetworkProxy>
+#include <QSignalBlocker>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -172,19 +173,37 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
     m_inExchange = true;
     ++m_link->m_waiting;
 
-    m_socket = new QTcpSocket(this);
+    // Two sockets take turns, a connection each: the next request goes out
+    // on the one that did not carry the reply just read, so no socket is
+    // reconnected from inside its own signal, and none is made or deleted
+    // on the way from a reply to the next request.
+    std::swap(m_socket, m_spare);
+    if (!m_socket)
+        m_socket = makeSocket();
+    QTcpSocket *socket = m_socket;
+    m_bound->start(m_link->m_settings.connectTimeoutMs);
+    if (m_kind != Kind::Exchange)
+        emit m_link->blockConnecting();
+    socket->connectToHost(m_host, m_link->m_settings.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+}
+
+QTcpSocket *LinkOperation::makeSocket()
+{
+    auto *socket = new QTcpSocket(this);
     // The instrument is reached directly, never through a proxy of the
     // system's network settings: no proxy carries its protocol to the LAN,
     // and asking for one costs some hundred microseconds per exchange.
-    m_socket->setProxy(QNetworkProxy::NoProxy);
+    socket->setProxy(QNetworkProxy::NoProxy);
     if (!m_bound) {
         m_bound = new QTimer(this);
         m_bound->setSingleShot(true);
         connect(m_bound, &QTimer::timeout, this,
                 [this]() { endExchange(m_connected ? DeviceLink::Failure::NoReply : DeviceLink::Failure::NotConnected); });
     }
-    QTcpSocket *socket = m_socket;
+    // Each handler serves the exchange in flight on its own socket only.
     connect(socket, &QTcpSocket::connected, this, [this, socket]() {
+        if (socket != m_socket)
+            return;
         m_connected = true;
         m_result.peer = socket->peerAddress();
         m_result.local = socket->localAddress();
@@ -198,10 +217,6 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
         socket->write(krv::frameBytes(m_hdr, m_payload.constData()));
         // Out now, not on the next pass of the event loop.
         socket->flush();
-        // The last exchange's socket, closed before this one was opened, is
-        // freed now that the request is out: while the reply is on the way,
-        // not between the last reply and this request.
-        freeRetiredSocket();
         m_bound->start(m_link->m_settings.replyTimeoutMs);
         if (m_kind != Kind::Exchange)
             emit m_link->blockRequestOut();
@@ -210,11 +225,15 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
     // The reply is whole once its header and announced payload are in; the
     // instrument closing ends it too, unless that cut a payload short.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() {
+        if (socket != m_socket)
+            return;
         m_result.raw += socket->readAll();
         if (krv::replyComplete(m_result.raw))
             endExchange(DeviceLink::Failure::None);
     });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
+        if (socket != m_socket)
+            return;
         m_result.raw += socket->readAll();
         if (m_result.raw.isEmpty())
             endExchange(DeviceLink::Failure::Closed);
@@ -223,35 +242,26 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
         else
             endExchange(DeviceLink::Failure::None);
     });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
+        if (socket != m_socket)
+            return;
         if (!m_connected)
             endExchange(DeviceLink::Failure::NotConnected);
         // Once connected, the disconnected signal decides.
     });
-    m_bound->start(m_link->m_settings.connectTimeoutMs);
-    if (m_kind != Kind::Exchange)
-        emit m_link->blockConnecting();
-    socket->connectToHost(m_host, m_link->m_settings.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    return socket;
 }
 
 void LinkOperation::dropSocket()
 {
     if (m_bound)
         m_bound->stop();
-    if (!m_socket)
+    if (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState)
         return;
-    QTcpSocket *socket = std::exchange(m_socket, nullptr);
-    socket->disconnect(this);
-    socket->abort();
-    // Closed now; freed once the next request is out, or with the operation.
-    freeRetiredSocket();
-    m_retired = socket;
-}
-
-void LinkOperation::freeRetiredSocket()
-{
-    if (m_retired)
-        std::exchange(m_retired, nullptr)->deleteLater();
+    // Closed without a word: whatever closing it would say belongs to the
+    // exchange that has just ended, not to the next one on this socket.
+    const QSignalBlocker quiet(m_socket);
+    m_socket->abort();
 }
 
 void LinkOperation::endExchange(DeviceLink::Failure failure)
@@ -471,7 +481,6 @@ void LinkOperation::finish(DeviceLink::Failure failure)
         --m_link->m_waiting;
     }
     dropSocket();
-    freeRetiredSocket();
     switch (m_kind) {
     case Kind::Exchange:
         m_result.failure = failure;

@@ -227,8 +227,8 @@ private:
     void afterDownloadReply();
     void afterUploadReply();
     void finish(DeviceLink::Failure failure);
+    QTcpSocket *makeSocket();
     void dropSocket();
-    void freeRetiredSocket();   // the closed socket of the last exchange, if any
 
     DeviceLink *m_link;
     const Kind m_kind;
@@ -239,8 +239,8 @@ private:
     // The exchange in flight.
     ipheader_t m_hdr{};
     QByteArray m_payload;
-    QTcpSocket *m_socket = nullptr;
-    QTcpSocket *m_retired = nullptr;   // closed, freed once the next request is out
+    QTcpSocket *m_socket = nullptr;   // the exchange's
+    QTcpSocket *m_spare = nullptr;    // the last exchange's, closed
     QTimer *m_bound = nullptr;
     bool m_connected = false;
     bool m_inExchange = false;
