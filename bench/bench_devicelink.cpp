@@ -8,6 +8,10 @@
 // so each round runs the bare client and the window back to back and the
 // ratios are the medians of the rounds' own ratios.
 //
+// An event-driven bare client runs in the same rounds: the least a client
+// that may not block does per block. Its cycle beside the blocking client's
+// is the event loop's own share; the tool's beside it is what the tool adds.
+//
 // With --rtt-us N (repeatable, or N,M,...) the same downloads run through a
 // delay relay with a round trip of N microseconds instead, where the bare
 // client's time through the same relay is the lock-step limit: one request
@@ -26,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -138,6 +143,90 @@ bool bareDownload(quint16 port, int &blocks)
     }
 }
 
+// The same exchanges without blocking: the least a client driven by the
+// event loop does, as the tool's must be (connect, write once connected,
+// read the reply as it comes, close), on two sockets taking turns as the
+// tool's do, nothing else. What it takes beyond the blocking client is the
+// event loop's own share of a cycle, which no client built that way avoids.
+class EventClient : public QObject
+{
+public:
+    explicit EventClient(quint16 port)
+        : m_port(port)
+    {
+        for (QTcpSocket *&s : m_sockets) {
+            s = new QTcpSocket(this);
+            s->setProxy(QNetworkProxy::NoProxy);
+            QTcpSocket *socket = s;
+            connect(socket, &QTcpSocket::connected, this, [this, socket]() {
+                if (socket == current())
+                    socket->write(m_request);
+            });
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket]() {
+                if (socket == current())
+                    replyIn(socket);
+            });
+            connect(socket, &QTcpSocket::errorOccurred, this, [this, socket]() {
+                if (socket == current())
+                    m_loop.quit();
+            });
+        }
+    }
+
+    bool download(int &blocks)
+    {
+        m_blocks = 0;
+        m_ok = false;
+        m_value = IP_VALUE_ON;
+        next();
+        m_loop.exec();
+        blocks = m_blocks;
+        return m_ok;
+    }
+
+private:
+    QTcpSocket *current() const { return m_sockets[m_turn]; }
+
+    void next()
+    {
+        m_turn ^= 1;
+        m_reply.clear();
+        m_request.clear();
+        m_request.append(char(krv::CMD_DOWNLOAD)).append(char(krv::DEV_SERIES)).append(char(m_value)).append("000000");
+        current()->connectToHost(g_host, m_port);
+    }
+
+    void replyIn(QTcpSocket *socket)
+    {
+        m_reply += socket->readAll();
+        if (!krv::replyComplete(m_reply))
+            return;
+        {
+            const QSignalBlocker quiet(socket);
+            socket->abort();
+        }
+        ++m_blocks;
+        const krv::Reply r = krv::decodeReply(m_reply);
+        if (r.value != IP_VALUE_ON && r.value != IP_VALUE_TOGGLE) {
+            m_ok = r.value == IP_VALUE_MAX;
+            m_loop.quit();
+            return;
+        }
+        m_value = IP_VALUE_TOGGLE;
+        next();
+    }
+
+    const quint16 m_port;
+    QTcpSocket *m_sockets[2] = {};
+    int m_turn = 0;
+    QEventLoop m_loop;
+    QByteArray m_request;
+    QByteArray m_reply;
+    uint8_t m_value = IP_VALUE_ON;
+    int m_blocks = 0;
+    bool m_ok = false;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -225,8 +314,9 @@ int main(int argc, char *argv[])
     int blocks = 0;
     bareDownload(linkPort, blocks);
 
-    std::vector<double> bareCycle, bareWall, bareCpu, toolCycle, toolWall, toolCpu, barPaint, hiddenCycle;
-    std::vector<double> cycleRatio, wallRatio, cpuRatio, hiddenRatio;
+    std::vector<double> bareCycle, bareWall, bareCpu, toolCycle, toolWall, toolCpu, barPaint, hiddenCycle, eventCycle;
+    std::vector<double> cycleRatio, wallRatio, cpuRatio, hiddenRatio, eventRatio, toolEventRatio;
+    EventClient eventClient(linkPort);
     std::vector<double> bareHead, bareTail, toolHead, toolTail;
     auto *bar = w.findChild<QProgressBar *>(QStringLiteral("progressBarNetLoad"));
     // The relay's thread shares the process; its time is nobody's here.
@@ -276,15 +366,24 @@ int main(int argc, char *argv[])
         w.show();
         return arrivals.count == blocks;
     };
-    const std::function<bool()> runs[] = {runBare, runShown, runHidden};
+    const auto runEvent = [&]() {
+        arrivals.reset();
+        if (!eventClient.download(blocks))
+            return false;
+        eventCycle.push_back(arrivals.cycleUs(blocks));
+        return arrivals.count == blocks;
+    };
+    const std::function<bool()> runs[] = {runBare, runShown, runHidden, runEvent};
+    constexpr int kRuns = int(std::size(runs));
     const auto runRounds = [&](int rounds) {
-        for (auto *v : {&bareCycle, &bareWall, &bareCpu, &toolCycle, &toolWall, &toolCpu, &hiddenCycle, &cycleRatio,
-                        &wallRatio, &cpuRatio, &hiddenRatio, &bareHead, &bareTail, &toolHead, &toolTail})
+        for (auto *v : {&bareCycle, &bareWall, &bareCpu, &toolCycle, &toolWall, &toolCpu, &hiddenCycle, &eventCycle,
+                        &cycleRatio, &wallRatio, &cpuRatio, &hiddenRatio, &eventRatio, &toolEventRatio, &bareHead,
+                        &bareTail, &toolHead, &toolTail})
             v->clear();
         for (int round = 0; round < rounds; ++round) {
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < kRuns; ++i) {
                 settleWindow();
-                if (!runs[(round + i) % 3]()) {
+                if (!runs[(round + i) % kRuns]()) {
                     std::fprintf(stderr, "a download did not finish (%d of %d blocks)\n", int(arrivals.count), blocks);
                     return false;
                 }
@@ -293,8 +392,14 @@ int main(int argc, char *argv[])
             wallRatio.push_back(toolWall.back() / bareWall.back());
             cpuRatio.push_back(toolCpu.back() / bareCpu.back());
             hiddenRatio.push_back(hiddenCycle.back() / bareCycle.back());
+            eventRatio.push_back(eventCycle.back() / bareCycle.back());
+            toolEventRatio.push_back(toolCycle.back() / eventCycle.back());
         }
         return true;
+    };
+    const auto printEventClient = [&]() {
+        std::printf("event-driven bare client: cycle %.1f us, ratio %.2f; tool window / event-driven client %.2f\n",
+                    bench::median(eventCycle), bench::median(eventRatio), bench::median(toolEventRatio));
     };
 
     // Where the whole download's time beyond the cycles goes: before the
@@ -328,6 +433,7 @@ int main(int argc, char *argv[])
                         bench::median(cycleRatio), bench::median(wallRatio), bench::median(cpuRatio));
             std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", bench::median(hiddenCycle),
                         bench::median(hiddenRatio));
+            printEventClient();
             printEnds();
             std::printf("relay during the downloads: each chunk left %.1f us after its due time (mean)\n", lateness);
             rttRatio.push_back(bench::median(wallRatio));
@@ -373,6 +479,7 @@ int main(int argc, char *argv[])
                 bench::median(cycleRatio), bench::median(wallRatio), bench::median(cpuRatio));
     std::printf("for comparison, a progress-bar repaint on every step would cost %.1f us/block\n", bp);
     std::printf("tool window hidden (no painting): cycle %.1f us, ratio %.2f\n", hcy, bench::median(hiddenRatio));
+    printEventClient();
     printEnds();
     std::printf("goal: cycle ratio <= 1.2; the whole download also includes parsing and\n"
                 "displaying the 100 series once at the end\n");
