@@ -180,6 +180,12 @@ void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
     std::swap(m_socket, m_spare);
     if (!m_socket)
         m_socket = makeSocket();
+    if (!m_bound) {
+        m_bound = new QTimer(this);
+        m_bound->setSingleShot(true);
+        connect(m_bound, &QTimer::timeout, this,
+                [this]() { endExchange(m_connected ? DeviceLink::Failure::NoReply : DeviceLink::Failure::NotConnected); });
+    }
     QTcpSocket *socket = m_socket;
     m_bound->start(m_link->m_settings.connectTimeoutMs);
     if (m_kind != Kind::Exchange)
@@ -194,12 +200,6 @@ QTcpSocket *LinkOperation::makeSocket()
     // system's network settings: no proxy carries its protocol to the LAN,
     // and asking for one costs some hundred microseconds per exchange.
     socket->setProxy(QNetworkProxy::NoProxy);
-    if (!m_bound) {
-        m_bound = new QTimer(this);
-        m_bound->setSingleShot(true);
-        connect(m_bound, &QTimer::timeout, this,
-                [this]() { endExchange(m_connected ? DeviceLink::Failure::NoReply : DeviceLink::Failure::NotConnected); });
-    }
     // Each handler serves the exchange in flight on its own socket only.
     connect(socket, &QTcpSocket::connected, this, [this, socket]() {
         if (socket != m_socket)
