@@ -4,9 +4,9 @@
 //
 // Nothing here waits. Each request is a LinkOperation: started with all it
 // needs (the host as it was when it started, the frame, the upload's cursor),
-// advanced by its socket's and timer's signals, bounded by its timer, and
+// advanced by its sockets' and timer's signals, bounded by its timer, and
 // ending in exactly one finished() signal. Operations run side by side, each
-// with its own socket and state, so nothing started meanwhile can change a
+// with its own sockets and state, so nothing started meanwhile can change a
 // running one; a second transfer of the same kind is refused (Busy).
 
 #include <QByteArray>
