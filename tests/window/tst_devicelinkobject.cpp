@@ -1,14 +1,18 @@
 // DeviceLink on its own, without a window, against the simulator: every
 // kind of exchange under every fault the simulator injects, the document
 // limits, refusals of a second transfer of the same kind, and the upload's
-// own cursor, and the announcements of each block's connection.
+// own cursor, the announcements of each block's connection, and an
+// instrument on the LAN reached directly whatever proxy the settings name.
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 #include "devicelink.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
+#include "proxytrap.h"
 
 namespace {
 
@@ -297,6 +301,59 @@ private slots:
             expected << QStringLiteral("connecting") << QStringLiteral("failed");
         }
         QCOMPARE(seen, expected);
+    }
+
+    void instrumentOnTheLanReachedPastTheProxySettings()
+    {
+        // Qt asks the proxy settings about every address but loopback, so
+        // the instrument needs a LAN address here: this case runs again in
+        // a private network namespace whose loopback device also carries
+        // one. Nothing it sends leaves the namespace; only root makes one.
+        const QString lanHost = qEnvironmentVariable("KRV_TEST_LAN_HOST");
+        if (lanHost.isEmpty()) {
+            if (::geteuid() != 0)
+                QSKIP("a private network namespace needs root");
+            QProcess inside;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("KRV_TEST_LAN_HOST"), QStringLiteral("10.99.0.1"));
+            inside.setProcessEnvironment(env);
+            inside.setProcessChannelMode(QProcess::MergedChannels);
+            inside.start(QStringLiteral("unshare"),
+                         {QStringLiteral("--net"), QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("ip link set lo up && ip addr add 10.99.0.1/32 dev lo || exit 77; "
+                                         "exec \"$0\" \"$1\""),
+                          QCoreApplication::applicationFilePath(), QString::fromLatin1(QTest::currentTestFunction())});
+            if (!inside.waitForStarted(10000))
+                QSKIP("unshare is not installed");
+            if (!inside.waitForFinished(60000))
+                QFAIL("the case inside the network namespace did not end");
+            const QByteArray output = inside.readAll();
+            if (inside.exitStatus() != QProcess::NormalExit)
+                QFAIL(output.constData());
+            if (inside.exitCode() == 77 || output.startsWith("unshare:"))
+                QSKIP("no private network namespace here");
+            if (inside.exitCode() != 0)
+                qWarning().noquote() << output;
+            QCOMPARE(inside.exitCode(), 0);
+            return;
+        }
+        // Inside: the simulator listens on the LAN address, a proxy is named.
+        KrvSimulator sim;
+        sim.setAddress(QHostAddress(lanHost));
+        sim.setBlockSize(100);
+        sim.useSampleSeries(3);
+        QVERIFY(sim.start());
+        krvtest::ProxyTrap proxy;
+        QVERIFY(proxy.isListening());
+        DeviceLinkSettings s;
+        s.port = sim.devicePort();
+        DeviceLink link(s);
+        const Done d = finish(link.download(lanHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
+        QCOMPARE(d.download.failure, DeviceLink::Failure::None);
+        QCOMPARE(d.download.end, DeviceLink::DownloadEnd::Complete);
+        QVERIFY(d.download.blocks > 1);
+        QCOMPARE(d.download.document, sim.seriesDocument());
+        QCOMPARE(proxy.connections(), 0);
     }
 
     void uploadCursorIsItsOwn()
