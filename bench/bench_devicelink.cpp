@@ -113,6 +113,24 @@ struct Arrivals {
 // Where the clients reach the instrument (the relay's listening address).
 QHostAddress g_host(QHostAddress::LocalHost);
 
+// A bare client's request for the block after a reply of value (the first:
+// IP_VALUE_ON), 9 bytes.
+QByteArray blockRequest(uint8_t value)
+{
+    QByteArray req;
+    req.append(char(krv::CMD_DOWNLOAD)).append(char(krv::DEV_SERIES)).append(char(value)).append("000000");
+    return req;
+}
+
+// Whether a download goes on after this reply; if not, done says whether it
+// was complete.
+bool moreBlocks(const QByteArray &reply, bool &done)
+{
+    const krv::Reply r = krv::decodeReply(reply);
+    done = r.value == IP_VALUE_MAX;
+    return r.value == IP_VALUE_ON || r.value == IP_VALUE_TOGGLE;
+}
+
 // The bare client: one blocking connection per block, a 9-byte request, the
 // reply read until complete, close.
 bool bareDownload(quint16 port, int &blocks)
@@ -125,9 +143,7 @@ bool bareDownload(quint16 port, int &blocks)
         s.connectToHost(g_host, port);
         if (!s.waitForConnected(5000))
             return false;
-        QByteArray req;
-        req.append(char(krv::CMD_DOWNLOAD)).append(char(krv::DEV_SERIES)).append(char(value)).append("000000");
-        s.write(req);
+        s.write(blockRequest(value));
         QByteArray reply;
         while (!krv::replyComplete(reply)) {
             if (!s.waitForReadyRead(5000))
@@ -136,9 +152,9 @@ bool bareDownload(quint16 port, int &blocks)
         }
         s.close();
         ++blocks;
-        const krv::Reply r = krv::decodeReply(reply);
-        if (r.value != IP_VALUE_ON && r.value != IP_VALUE_TOGGLE)
-            return r.value == IP_VALUE_MAX;
+        bool done = false;
+        if (!moreBlocks(reply, done))
+            return done;
         value = IP_VALUE_TOGGLE;
     }
 }
@@ -191,8 +207,7 @@ private:
     {
         m_turn ^= 1;
         m_reply.clear();
-        m_request.clear();
-        m_request.append(char(krv::CMD_DOWNLOAD)).append(char(krv::DEV_SERIES)).append(char(m_value)).append("000000");
+        m_request = blockRequest(m_value);
         current()->connectToHost(g_host, m_port);
     }
 
@@ -206,9 +221,7 @@ private:
             socket->abort();
         }
         ++m_blocks;
-        const krv::Reply r = krv::decodeReply(m_reply);
-        if (r.value != IP_VALUE_ON && r.value != IP_VALUE_TOGGLE) {
-            m_ok = r.value == IP_VALUE_MAX;
+        if (!moreBlocks(m_reply, m_ok)) {
             m_loop.quit();
             return;
         }

@@ -935,30 +935,35 @@ void DelayRelay::print(const char *what, const Accuracy &a)
                 what, a.nominalUs, a.meanUs, a.addedPercent(), a.medianUs, a.maxUs, a.count, a.directUs);
 }
 
-std::string lanHostArgument(int argc, char **argv)
+namespace {
+
+// Every value of "--name V" or "--name=V" in argv, in the order given.
+std::vector<std::string> optionValues(int argc, char **argv, const std::string &name)
 {
+    std::vector<std::string> out;
+    const std::string joined = name + "=";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--lan-host" && i + 1 < argc)
-            return argv[i + 1];
-        if (arg.rfind("--lan-host=", 0) == 0)
-            return arg.substr(11);
+        if (arg == name && i + 1 < argc)
+            out.push_back(argv[++i]);
+        else if (arg.rfind(joined, 0) == 0)
+            out.push_back(arg.substr(joined.size()));
     }
-    return {};
+    return out;
+}
+
+} // namespace
+
+std::string lanHostArgument(int argc, char **argv)
+{
+    const std::vector<std::string> hosts = optionValues(argc, argv, "--lan-host");
+    return hosts.empty() ? std::string() : hosts.front();
 }
 
 std::vector<int64_t> rttArguments(int argc, char **argv)
 {
     std::vector<int64_t> out;
-    for (int i = 1; i < argc; ++i) {
-        std::string list;
-        const std::string arg = argv[i];
-        if (arg == "--rtt-us" && i + 1 < argc)
-            list = argv[++i];
-        else if (arg.rfind("--rtt-us=", 0) == 0)
-            list = arg.substr(9);
-        else
-            continue;
+    for (const std::string &list : optionValues(argc, argv, "--rtt-us")) {
         size_t start = 0;
         while (start <= list.size()) {
             const size_t comma = std::min(list.find(',', start), list.size());
