@@ -332,10 +332,17 @@ void LinkOperation::afterDownloadReply()
         finish(DeviceLink::Failure::None);
         return;
     }
-    if (step == krv::DownloadStep::First)
-        m_document = reply.payload;
-    else
+    qsizetype &lastSize = m_link->m_lastDocumentSize[device - krv::DEV_CONFIG];
+    if (step == krv::DownloadStep::First) {
+        // Room for a document like the last one at once: growing a buffer
+        // block by block moves it to fresh memory over and over, and fresh
+        // pages cost a fault each on the way between two blocks.
+        m_document.clear();
+        m_document.reserve(std::max(lastSize + lastSize / 8, reply.payload.size()));
+        m_document.append(reply.payload);
+    } else {
         m_document += reply.payload;
+    }
     ++d.blocks;
     const qint64 limit = device == krv::DEV_CONFIG ? m_link->m_settings.configDocumentLimit
                                                    : m_link->m_settings.seriesDocumentLimit;
@@ -358,6 +365,7 @@ void LinkOperation::afterDownloadReply()
         return;
     if (step == krv::DownloadStep::Last) {
         d.end = DeviceLink::DownloadEnd::Complete;
+        lastSize = m_document.size();
         d.document = std::move(m_document);
         finish(DeviceLink::Failure::None);
         return;

@@ -169,6 +169,7 @@ private:
     int m_waiting = 0;
     int m_running = 0;
     bool m_downloading[2] = {false, false};   // devices 2 and 3
+    qsizetype m_lastDocumentSize[2] = {0, 0};   // the last whole document of each
     bool m_uploadRunning = false;
     std::unique_ptr<UploadCursor> m_prepared;
     QList<QPointer<LinkOperation>> m_operations;
@@ -190,6 +191,8 @@ public:
     // The last exchange's outcome (for Exchange: the one).
     const DeviceLink::Result &result() const { return m_result; }
     const DeviceLink::Download &downloadResult() const { return m_download; }
+    // A download's document as far as it has arrived (until it ends).
+    const QByteArray &documentSoFar() const { return m_document; }
     const DeviceLink::Upload &uploadResult() const { return m_upload; }
     // The request frame the operation started with.
     const ipheader_t &request() const { return m_first; }

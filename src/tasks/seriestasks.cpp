@@ -142,14 +142,13 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
     if (step == krv::DownloadStep::First) {
         m_seriesSeen = 0;
         m_tail.clear();
-        m_reader = std::make_unique<krv::SeriesDocStream>(*m_block);
-        m_unread.clear();
-    }
-    // Read once the request for the next block is out, while its reply is
-    // on the way (requestOut), or at the end.
-    m_unread += payload;
-    if (m_waitClock.isValid())
+        m_reader.reset();
+        m_fed = 0;
+    } else if (m_waitClock.isValid()) {
+        // The first reply also waits for the instrument to put the document
+        // together; how quickly replies come shows from the second on.
         m_shortestWaitNs = std::min(m_shortestWaitNs, m_waitClock.nsecsElapsed());
+    }
     const QByteArray text = m_tail + payload;
     m_seriesSeen += int(text.count("\"name\""));
     m_tail = text.right(5);   // shorter than the key: never counted twice
@@ -169,15 +168,23 @@ void SeriesGetTask::requestOut()
     // reply, and they are read at the end.
     constexpr qint64 kReadWhileWaitingNs = 800'000;
     m_waitClock.start();
-    if (m_shortestWaitNs >= kReadWhileWaitingNs && m_shortestWaitNs != kNoWait)
-        readArrived();
+    if (m_shortestWaitNs >= kReadWhileWaitingNs && m_shortestWaitNs != kNoWait && m_op)
+        readArrived(m_op->documentSoFar());
 }
 
-void SeriesGetTask::readArrived()
+void SeriesGetTask::readArrived(const QByteArray &document)
 {
-    if (m_reader && !m_unread.isEmpty())
-        m_reader->feed(m_unread);
-    m_unread.clear();
+    // What arrived since the last read, from the link's document. The part
+    // is copied: the link's next block is appended to a document nobody
+    // else holds. The reader starts with the first read while waiting; a
+    // download whose replies never leave time for one is read at the end
+    // in one go.
+    if (document.size() <= m_fed)
+        return;
+    if (!m_reader)
+        m_reader = std::make_unique<krv::SeriesDocStream>(*m_block);
+    m_reader->feed(document.sliced(m_fed));
+    m_fed = document.size();
 }
 
 void SeriesGetTask::downloaded()
@@ -194,7 +201,8 @@ void SeriesGetTask::downloaded()
         return;
     }
     emit progress(100);
-    readArrived();
+    if (m_reader)
+        readArrived(d.document);
     m_read = m_reader ? m_reader->finish(d.document, *m_block)
                       : krv::readSeriesDocument(d.document.constData(), *m_block);
     m_reader.reset();

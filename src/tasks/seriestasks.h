@@ -73,7 +73,7 @@ private:
     void startDownload();
     void blockArrived(uint8_t device, uint8_t value, int blocks);
     void requestOut();
-    void readArrived();
+    void readArrived(const QByteArray &document);
     void downloaded();
 
     DeviceLink *m_link;
@@ -86,11 +86,11 @@ private:
     int m_progress = 0;
     int m_seriesSeen = 0;
     QByteArray m_tail;   // end of the last block, where a name may be cut
-    std::unique_ptr<krv::SeriesDocStream> m_reader;
-    QByteArray m_unread;   // arrived, not yet given to m_reader
+    std::unique_ptr<krv::SeriesDocStream> m_reader;   // from the first read while waiting
+    qsizetype m_fed = 0;   // of the link's document, given to m_reader
     QElapsedTimer m_waitClock;   // since the last request went out
     static constexpr qint64 kNoWait = std::numeric_limits<qint64>::max();
-    qint64 m_shortestWaitNs = kNoWait;   // the quickest reply so far
+    qint64 m_shortestWaitNs = kNoWait;   // the quickest reply from the second on
     DeviceLink::Download m_download;
     QByteArray m_document;
     std::unique_ptr<sSerieBlock> m_block;
