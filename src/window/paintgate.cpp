@@ -4,30 +4,47 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
-PaintGate::PaintGate(QWidget *window, int holdMaxMs)
-    : QObject(window), m_window(window), m_bound(new QTimer(this))
+PaintGate::PaintGate(QWidget *window, int holdMaxMs, qint64 paintWhileWaitingNs)
+    : QObject(window), m_window(window), m_bound(new QTimer(this)), m_paintWhileWaitingNs(paintWhileWaitingNs)
 {
     m_bound->setSingleShot(true);
     m_bound->setInterval(holdMaxMs);
-    connect(m_bound, &QTimer::timeout, this, &PaintGate::release);
+    connect(m_bound, &QTimer::timeout, this, &PaintGate::letHeldPaintThrough);
     window->installEventFilter(this);
 }
 
 void PaintGate::hold()
 {
+    if (m_sinceRequestOut.isValid()) {
+        // The first reply also waits for the instrument to put the document
+        // together; how quickly replies come shows from the second on.
+        if (m_replies++ > 0) {
+            const qint64 wait = m_sinceRequestOut.nsecsElapsed();
+            m_shortestWaitNs = m_shortestWaitNs == kNoWait ? wait : std::min(m_shortestWaitNs, wait);
+        }
+        m_sinceRequestOut.invalidate();
+    }
     m_holding = true;
-    if (!m_bound->isActive())
-        m_bound->start();
 }
 
 void PaintGate::requestOut()
 {
     m_holding = true;
-    m_bound->start();
+    m_sinceRequestOut.start();
+    if (m_held && m_shortestWaitNs != kNoWait && m_shortestWaitNs >= m_paintWhileWaitingNs)
+        letHeldPaintThrough();
+}
+
+void PaintGate::letHeldPaintThrough()
+{
+    m_bound->stop();
+    // The window's paint request was taken out of the queue; Qt asks for a
+    // window's paint once until it has painted, so it is asked again here.
     if (std::exchange(m_held, false)) {
-        m_passOne = true;
+        m_passOne = m_holding;
         QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     }
 }
@@ -35,11 +52,10 @@ void PaintGate::requestOut()
 void PaintGate::release()
 {
     m_holding = false;
-    m_bound->stop();
-    // The window's paint request was taken out of the queue; Qt asks for a
-    // window's paint once until it has painted, so it is asked again here.
-    if (std::exchange(m_held, false))
-        QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    m_sinceRequestOut.invalidate();
+    m_replies = 0;
+    m_shortestWaitNs = kNoWait;
+    letHeldPaintThrough();
 }
 
 bool PaintGate::eventFilter(QObject *watched, QEvent *event)
@@ -48,6 +64,8 @@ bool PaintGate::eventFilter(QObject *watched, QEvent *event)
         if (std::exchange(m_passOne, false))
             return false;
         m_held = true;
+        if (!m_bound->isActive())
+            m_bound->start();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -1,13 +1,16 @@
 #pragma once
-// Paints the window while a block transfer's request to the instrument is on
-// its way, not between one block's reply and the next block's request. While
-// a block's request connects or waits for its reply, the window's paint
-// request is held; once the next request is out, the held paint runs (it then
-// overlaps the round trip instead of adding to it). A paint held longer than
-// kPaintHoldMaxMs (an instrument slow to accept or to answer) is let through
-// anyway, so the window never freezes behind the gate. Single questions to
+// Keeps the window's paints off the way between one block's reply and the
+// next block's request during a block transfer. While a block's request
+// connects or waits for its reply, the window's paint request is held. Where
+// the replies take long enough for a paint (kPaintWhileWaitingNs), the held
+// paint runs once the next request is out, so it overlaps the round trip
+// instead of adding to it. Where they come back quicker than that (an
+// instrument on the same host, a fast LAN), no moment is free, and the held
+// paint runs when it has waited kPaintHoldMaxMs. No paint is ever held longer
+// than that, so the window never freezes behind the gate. Single questions to
 // the instrument (the start-up ones, a delete) do not close the gate.
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class QTimer;
@@ -19,14 +22,17 @@ class PaintGate : public QObject
 
 public:
     static constexpr int kPaintHoldMaxMs = 20;
+    static constexpr qint64 kPaintWhileWaitingNs = 800'000;
 
-    explicit PaintGate(QWidget *window, int holdMaxMs = kPaintHoldMaxMs);
+    explicit PaintGate(QWidget *window, int holdMaxMs = kPaintHoldMaxMs,
+                       qint64 paintWhileWaitingNs = kPaintWhileWaitingNs);
 
-    // A block's request is connecting: paints asked for from now on wait.
+    // A block's request is connecting (and the last one's reply is in):
+    // paints asked for from now on wait.
     void hold();
     // The block's request is out: a paint that waited runs with the event
-    // loop's next pass, while the reply is on its way; paints asked for after
-    // it wait for the next request.
+    // loop's next pass, while the reply is on its way, if the replies so far
+    // left time for one; paints asked for after it wait for the next request.
     void requestOut();
     // The transfers ended (or an exchange failed): paints run as they come
     // again, a paint that waited with the event loop's next pass.
@@ -37,9 +43,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void letHeldPaintThrough();
+
     QWidget *m_window;
-    QTimer *m_bound;
+    QTimer *m_bound;   // since a paint is held
+    const qint64 m_paintWhileWaitingNs;
     bool m_holding = false;
     bool m_held = false;      // a paint request of the window waits
-    bool m_passOne = false;   // the paint asked for again at requestOut() passes
+    bool m_passOne = false;   // the paint asked for again passes
+    QElapsedTimer m_sinceRequestOut;
+    int m_replies = 0;   // replies of this transfer so far
+    static constexpr qint64 kNoWait = -1;
+    qint64 m_shortestWaitNs = kNoWait;   // the quickest reply from the second on
 };

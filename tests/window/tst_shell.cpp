@@ -446,19 +446,31 @@ private slots:
             QCoreApplication::processEvents();
             return window.paints;
         };
+        PaintGate *gate = nullptr;
+        const auto exchange = [&gate]() {
+            gate->hold();
+            gate->requestOut();
+        };
 
+        // Replies that leave time for a paint (any wait is enough here).
         // While a request connects, a paint asked for waits; the event loop
         // goes on meanwhile.
-        auto *gate = new PaintGate(&window, 60000);
+        gate = new PaintGate(&window, 60000, 0);
         gate->hold();
         window.update();
         QCOMPARE(paintsAfterTwoPasses(), painted);
-        // Once the request is out, the window is painted while the reply is
-        // on its way; a paint asked for during that wait waits for the next
-        // request.
+        // How long replies take is not known from the first reply, which
+        // also waits for the instrument to put its document together: the
+        // paint waits through two requests, and runs at the third, while
+        // that reply is on its way.
         gate->requestOut();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        exchange();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        exchange();
         QTRY_COMPARE(window.paints, painted + 1);
         painted = window.paints;
+        // A paint asked for during that wait waits for the next request.
         window.update();
         QCOMPARE(paintsAfterTwoPasses(), painted);
         gate->hold();
@@ -478,20 +490,41 @@ private slots:
         gate->release();
         QTRY_COMPARE(window.paints, painted + 1);
         painted = window.paints;
+        // The next transfer learns its replies anew.
+        gate->hold();
+        window.update();
+        gate->requestOut();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        gate->release();
+        QTRY_COMPARE(window.paints, painted + 1);
+        painted = window.paints;
         delete gate;
 
+        // Replies quicker than a paint: no request lets it through, it runs
+        // when it has waited the gate's bound, and the gate goes on holding.
+        gate = new PaintGate(&window, 1, std::numeric_limits<qint64>::max());
+        for (int i = 0; i < 4; ++i)
+            exchange();
+        window.update();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        for (int i = 0; i < 4; ++i)
+            exchange();
+        QTRY_COMPARE(window.paints, painted + 1);
+        QVERIFY(gate->holding());
+        painted = window.paints;
+        window.update();
+        QTRY_COMPARE(window.paints, painted + 1);
+        painted = window.paints;
         // A request that never goes out, or a reply that never comes, holds
-        // the window's paint no longer than the gate's bound.
-        gate = new PaintGate(&window, 1);
+        // the window's paint no longer than that either.
         gate->hold();
         window.update();
         QTRY_COMPARE(window.paints, painted + 1);
-        QVERIFY(!gate->holding());
         painted = window.paints;
         gate->requestOut();
         window.update();
         QTRY_COMPARE(window.paints, painted + 1);
-        QVERIFY(!gate->holding());
+        delete gate;
     }
 
     void openStep_data()
