@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
+#include <limits>
 
 #include "connectbyname.h"
 #include "krvsimulator.h"
@@ -500,15 +501,25 @@ private slots:
         painted = window.paints;
         delete gate;
 
-        // Replies quicker than a paint: no request lets it through, it runs
-        // when it has waited the gate's bound, and the gate goes on holding.
-        gate = new PaintGate(&window, 1, std::numeric_limits<qint64>::max());
+        // Replies quicker than a paint: no request lets a held paint through.
+        constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+        gate = new PaintGate(&window, 60000, kNever);
         for (int i = 0; i < 4; ++i)
             exchange();
         window.update();
-        QCOMPARE(paintsAfterTwoPasses(), painted);
         for (int i = 0; i < 4; ++i)
             exchange();
+        QCOMPARE(paintsAfterTwoPasses(), painted);
+        gate->release();
+        QTRY_COMPARE(window.paints, painted + 1);
+        painted = window.paints;
+        delete gate;
+        // It runs when it has waited the gate's bound, and the gate goes on
+        // holding.
+        gate = new PaintGate(&window, 1, kNever);
+        for (int i = 0; i < 4; ++i)
+            exchange();
+        window.update();
         QTRY_COMPARE(window.paints, painted + 1);
         QVERIFY(gate->holding());
         painted = window.paints;
