@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "diagnosticlog.h"
 #include "series_commalocale.h"
 #include "seriesdoc.h"
 
@@ -311,24 +312,16 @@ void TestSeriesDoc::rejectedDocuments()
 // A refused text goes to the log as a short head, however long it is.
 void TestSeriesDoc::refusedTextLoggedAsShortHead()
 {
-    static QByteArray logged;
-    logged.clear();
-    // debug lines may be switched off by the environment: on for this test
-    static QLoggingCategory::CategoryFilter previousFilter = nullptr;
-    previousFilter = QLoggingCategory::installFilter([](QLoggingCategory *c) {
-        if (previousFilter)   // not yet known while the filter is being installed
-            previousFilter(c);
-        if (qstrcmp(c->categoryName(), "default") == 0)
-            c->setEnabled(QtDebugMsg, true);
-    });
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &msg) { logged += msg.toUtf8() + '\n'; });
     auto block = newBlock();
     const QByteArray text = "{\"seriex\":[{\"name\":\"" + QByteArray(1 << 20, 'x') + "\"}]}";
-    const auto r = krv::readSeriesDocument(text.constData(), *block);
-    const auto pushed = krv::readOneSerieDocument(text.constData(), *block);
-    qInstallMessageHandler(previous);
-    QLoggingCategory::installFilter(previousFilter);
+    QByteArray logged;
+    krv::SeriesReadResult r, pushed;
+    {
+        krvtest::DiagnosticLog log;
+        r = krv::readSeriesDocument(text.constData(), *block);
+        pushed = krv::readOneSerieDocument(text.constData(), *block);
+        logged = log.lines.join(QLatin1Char('\n')).toUtf8();
+    }
     QCOMPARE(int(r.status), int(SeriesDocStatus::NoKind));
     QCOMPARE(int(pushed.status), int(SeriesDocStatus::NoKind));
     QVERIFY2(logged.contains("{\"seriex\":[{\"name\":\"xxx"), logged.left(200).constData());
