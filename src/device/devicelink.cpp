@@ -165,8 +165,10 @@ void LinkOperation::begin()
 
 void LinkOperation::sendFrame(const ipheader_t &hdr, const QByteArray &payload)
 {
-    KRV_DEBUG << "IP cmd" << hdr.cmd << "dev" << hdr.device << "val" << hdr.value;
     m_hdr = hdr;
+    // Its diagnostic line is written once the request is out (or its
+    // exchange ends without it): not on the way to it.
+    m_requestLogged = false;
     m_payload = payload;
     m_result = DeviceLink::Result();
     m_connected = false;
@@ -221,6 +223,7 @@ QTcpSocket *LinkOperation::makeSocket()
         if (m_kind != Kind::Exchange)
             emit m_link->blockRequestOut();
         emit requestSent();
+        logRequest();
     });
     // The reply is whole once its header and announced payload are in; the
     // instrument closing ends it too, unless that cut a payload short.
@@ -252,8 +255,16 @@ QTcpSocket *LinkOperation::makeSocket()
     return socket;
 }
 
+void LinkOperation::logRequest()
+{
+    if (std::exchange(m_requestLogged, true))
+        return;
+    KRV_DEBUG << "IP cmd" << m_hdr.cmd << "dev" << m_hdr.device << "val" << m_hdr.value;
+}
+
 void LinkOperation::dropSocket()
 {
+    logRequest();
     if (m_bound)
         m_bound->stop();
     if (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState)

@@ -231,6 +231,7 @@ private:
     void afterUploadReply();
     void finish(DeviceLink::Failure failure);
     QTcpSocket *makeSocket();
+    void logRequest();
     void dropSocket();
 
     DeviceLink *m_link;
@@ -247,6 +248,7 @@ private:
     QTimer *m_bound = nullptr;
     bool m_connected = false;
     bool m_inExchange = false;
+    bool m_requestLogged = true;   // the exchange in flight's "IP cmd" line
     DeviceLink::Result m_result;
 
     // Transfers.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "devicelink.h"
+#include "diagnosticlog.h"
 #include "krvsimulator.h"
 #include "krvtestenv.h"
 #include "proxytrap.h"
@@ -261,7 +262,9 @@ private slots:
     {
         // Each exchange of a block transfer says that its connection is
         // being made, and then either that its request is out (before its
-        // reply) or that it failed. A single exchange says neither.
+        // reply) or that it failed. A single exchange says neither. The
+        // request's diagnostic line is written once it is out, or when its
+        // exchange ends without it, never on the way to it.
         QFETCH(bool, listening);
         QFETCH(bool, download);
         KrvSimulator sim;
@@ -278,27 +281,36 @@ private slots:
         connect(&link, &DeviceLink::blockRequestOut, this, [&seen]() { seen << QStringLiteral("out"); });
         connect(&link, &DeviceLink::replyReceived, this, [&seen]() { seen << QStringLiteral("reply"); });
         connect(&link, &DeviceLink::failed, this, [&seen]() { seen << QStringLiteral("failed"); });
+        krvtest::DiagnosticLog log([&seen](const QString &line) {
+            if (line.startsWith(QLatin1String("IP cmd")) || line.startsWith(QLatin1String("IP not connected")))
+                seen << line;
+        });
 
         QStringList expected;
         if (!download) {
             const Done d = finish(link.exchange(kHost, request(krv::CMD_VERSION, krv::DEV_INSTRUMENT, IP_VALUE_NONE), {}));
             QVERIFY(d.result.answered);
             QCOMPARE(requests, 1);
-            expected << QStringLiteral("reply");
+            expected << QStringLiteral("IP cmd %1 dev %2 val %3").arg(krv::CMD_VERSION).arg(krv::DEV_INSTRUMENT).arg(IP_VALUE_NONE)
+                     << QStringLiteral("reply");
             QCOMPARE(seen, expected);
             return;
         }
         const Done d = finish(link.download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
+        const QString downloadLine = QStringLiteral("IP cmd %1 dev %2 val %3").arg(krv::CMD_DOWNLOAD).arg(krv::DEV_SERIES);
         if (listening) {
             QCOMPARE(d.download.end, DeviceLink::DownloadEnd::Complete);
             QVERIFY(d.download.blocks > 1);
             QCOMPARE(requests, d.download.blocks);
             for (int i = 0; i < d.download.blocks; ++i)
-                expected << QStringLiteral("connecting") << QStringLiteral("out") << QStringLiteral("reply");
+                expected << QStringLiteral("connecting") << QStringLiteral("out")
+                         << downloadLine.arg(i == 0 ? IP_VALUE_ON : IP_VALUE_TOGGLE)
+                         << QStringLiteral("reply");
         } else {
             QCOMPARE(d.download.failure, DeviceLink::Failure::NotConnected);
             QCOMPARE(requests, 0);
-            expected << QStringLiteral("connecting") << QStringLiteral("failed");
+            expected << QStringLiteral("connecting") << downloadLine.arg(IP_VALUE_ON)
+                     << QStringLiteral("IP not connected!") << QStringLiteral("failed");
         }
         QCOMPARE(seen, expected);
     }
