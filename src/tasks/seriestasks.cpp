@@ -144,11 +144,8 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
         m_tail.clear();
         m_reader.reset();
         m_fed = 0;
-    } else if (m_waitClock.isValid()) {
-        // The first reply also waits for the instrument to put the document
-        // together; how quickly replies come shows from the second on.
-        m_shortestWaitNs = std::min(m_shortestWaitNs, m_waitClock.nsecsElapsed());
     }
+    m_pace.replyIn();
     const QByteArray text = m_tail + payload;
     m_seriesSeen += int(text.count("\"name\""));
     m_tail = text.right(5);   // shorter than the key: never counted twice
@@ -161,14 +158,13 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
 
 void SeriesGetTask::requestOut()
 {
-    // A block's series take some tens of microseconds to read. Where every
-    // reply so far took far longer than that, they are read while the next
-    // one is on the way; where replies can come at once (loopback, where only
-    // a busy machine delays some), reading them now would hold back the next
-    // reply, and they are read at the end.
-    constexpr qint64 kReadWhileWaitingNs = 800'000;
-    m_waitClock.start();
-    if (m_shortestWaitNs >= kReadWhileWaitingNs && m_shortestWaitNs != kNoWait && m_op)
+    // A block's series take some tens of microseconds to read. Where the
+    // replies leave room for that, they are read while the next one is on
+    // the way; where replies can come at once (loopback, where only a busy
+    // machine delays some), reading them now would hold back the next reply,
+    // and they are read at the end.
+    m_pace.requestOut();
+    if (m_pace.leavesRoom() && m_op)
         readArrived(m_op->documentSoFar());
 }
 

@@ -4,13 +4,12 @@
 // deleting them on the instrument.
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QPointer>
-#include <limits>
 #include <memory>
 
 #include "instrumenttask.h"
 #include "records.h"
+#include "replypace.h"
 #include "seriesdoc.h"
 #include "seriesexport.h"
 
@@ -88,9 +87,7 @@ private:
     QByteArray m_tail;   // end of the last block, where a name may be cut
     std::unique_ptr<krv::SeriesDocStream> m_reader;   // from the first read while waiting
     qsizetype m_fed = 0;   // of the link's document, given to m_reader
-    QElapsedTimer m_waitClock;   // since the last request went out
-    static constexpr qint64 kNoWait = std::numeric_limits<qint64>::max();
-    qint64 m_shortestWaitNs = kNoWait;   // the quickest reply from the second on
+    krv::ReplyPace m_pace;   // of this download's replies
     DeviceLink::Download m_download;
     QByteArray m_document;
     std::unique_ptr<sSerieBlock> m_block;

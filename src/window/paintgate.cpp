@@ -4,11 +4,10 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
 #include <utility>
 
 PaintGate::PaintGate(QWidget *window, int holdMaxMs, qint64 paintWhileWaitingNs)
-    : QObject(window), m_window(window), m_bound(new QTimer(this)), m_paintWhileWaitingNs(paintWhileWaitingNs)
+    : QObject(window), m_window(window), m_bound(new QTimer(this)), m_pace(paintWhileWaitingNs)
 {
     m_bound->setSingleShot(true);
     m_bound->setInterval(holdMaxMs);
@@ -18,23 +17,15 @@ PaintGate::PaintGate(QWidget *window, int holdMaxMs, qint64 paintWhileWaitingNs)
 
 void PaintGate::hold()
 {
-    if (m_sinceRequestOut.isValid()) {
-        // The first reply also waits for the instrument to put the document
-        // together; how quickly replies come shows from the second on.
-        if (m_replies++ > 0) {
-            const qint64 wait = m_sinceRequestOut.nsecsElapsed();
-            m_shortestWaitNs = m_shortestWaitNs == kNoWait ? wait : std::min(m_shortestWaitNs, wait);
-        }
-        m_sinceRequestOut.invalidate();
-    }
+    m_pace.replyIn();
     m_holding = true;
 }
 
 void PaintGate::requestOut()
 {
     m_holding = true;
-    m_sinceRequestOut.start();
-    if (m_held && m_shortestWaitNs != kNoWait && m_shortestWaitNs >= m_paintWhileWaitingNs)
+    m_pace.requestOut();
+    if (m_held && m_pace.leavesRoom())
         letHeldPaintThrough();
 }
 
@@ -52,9 +43,7 @@ void PaintGate::letHeldPaintThrough()
 void PaintGate::release()
 {
     m_holding = false;
-    m_sinceRequestOut.invalidate();
-    m_replies = 0;
-    m_shortestWaitNs = kNoWait;
+    m_pace.reset();
     letHeldPaintThrough();
 }
 

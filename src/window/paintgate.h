@@ -2,7 +2,7 @@
 // Keeps the window's paints off the way between one block's reply and the
 // next block's request during a block transfer. While a block's request
 // connects or waits for its reply, the window's paint request is held. Where
-// the replies take long enough for a paint (kPaintWhileWaitingNs), the held
+// the replies take long enough for a paint (krv::ReplyPace), the held
 // paint runs once the next request is out, so it overlaps the round trip
 // instead of adding to it. Where they come back quicker than that (an
 // instrument on the same host, a fast LAN), no moment is free, and the held
@@ -10,8 +10,9 @@
 // than that, so the window never freezes behind the gate. Single questions to
 // the instrument (the start-up ones, a delete) do not close the gate.
 
-#include <QElapsedTimer>
 #include <QObject>
+
+#include "replypace.h"
 
 class QTimer;
 class QWidget;
@@ -22,10 +23,9 @@ class PaintGate : public QObject
 
 public:
     static constexpr int kPaintHoldMaxMs = 20;
-    static constexpr qint64 kPaintWhileWaitingNs = 800'000;
 
     explicit PaintGate(QWidget *window, int holdMaxMs = kPaintHoldMaxMs,
-                       qint64 paintWhileWaitingNs = kPaintWhileWaitingNs);
+                       qint64 paintWhileWaitingNs = krv::ReplyPace::kRoomNs);
 
     // A block's request is connecting (and the last one's reply is in):
     // paints asked for from now on wait.
@@ -47,12 +47,8 @@ private:
 
     QWidget *m_window;
     QTimer *m_bound;   // since a paint is held
-    const qint64 m_paintWhileWaitingNs;
     bool m_holding = false;
     bool m_held = false;      // a paint request of the window waits
     bool m_passOne = false;   // the paint asked for again passes
-    QElapsedTimer m_sinceRequestOut;
-    int m_replies = 0;   // replies of this transfer so far
-    static constexpr qint64 kNoWait = -1;
-    qint64 m_shortestWaitNs = kNoWait;   // the quickest reply from the second on
+    krv::ReplyPace m_pace;   // of the running transfer
 };
