@@ -219,9 +219,11 @@ QTcpSocket *LinkOperation::makeSocket()
         socket->write(krv::frameBytes(m_hdr, m_payload.constData()));
         // Out now, not on the next pass of the event loop.
         socket->flush();
+        m_pace.requestOut();
         m_bound->start(m_link->m_settings.replyTimeoutMs);
         if (m_kind != Kind::Exchange)
             emit m_link->blockRequestOut();
+        announceBlock();
         emit requestSent();
         logRequest();
     });
@@ -231,8 +233,10 @@ QTcpSocket *LinkOperation::makeSocket()
         if (socket != m_socket)
             return;
         m_result.raw += socket->readAll();
-        if (krv::replyComplete(m_result.raw))
+        if (krv::replyComplete(m_result.raw)) {
+            m_pace.replyIn();
             endExchange(DeviceLink::Failure::None);
+        }
     });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
         if (socket != m_socket)
@@ -262,8 +266,19 @@ void LinkOperation::logRequest()
     KRV_DEBUG << "IP cmd" << m_hdr.cmd << "dev" << m_hdr.device << "val" << m_hdr.value;
 }
 
+void LinkOperation::announceBlock()
+{
+    if (!m_untold)
+        return;
+    const ArrivedBlock b = *std::exchange(m_untold, std::nullopt);
+    emit m_link->downloadBlock(b.device, b.value, b.blocks);
+}
+
 void LinkOperation::dropSocket()
 {
+    // The exchange ends here, answered or not: the block before it is told
+    // first.
+    announceBlock();
     logRequest();
     if (m_bound)
         m_bound->stop();
@@ -370,6 +385,15 @@ void LinkOperation::afterDownloadReply()
         finish(DeviceLink::Failure::Stalled);
         return;
     }
+    if (step != krv::DownloadStep::Last && !m_cancelRequested) {
+        // The next request goes first; this block is told while it is on
+        // its way. The next request: this transfer's own header, value 3.
+        m_untold = ArrivedBlock{device, reply.value, d.blocks};
+        ipheader_t next = m_hdr;
+        next.value = IP_VALUE_TOGGLE;
+        sendFrame(next, m_firstPayload);
+        return;
+    }
     QPointer<LinkOperation> self(this);
     emit m_link->downloadBlock(device, reply.value, d.blocks);
     if (!self || m_finished)
@@ -381,14 +405,7 @@ void LinkOperation::afterDownloadReply()
         finish(DeviceLink::Failure::None);
         return;
     }
-    if (m_cancelRequested) {
-        finish(DeviceLink::Failure::Cancelled);
-        return;
-    }
-    // The next request: this transfer's own header with value 3.
-    ipheader_t next = m_hdr;
-    next.value = IP_VALUE_TOGGLE;
-    sendFrame(next, m_firstPayload);
+    finish(DeviceLink::Failure::Cancelled);
 }
 
 void LinkOperation::afterUploadReply()
@@ -494,6 +511,9 @@ void LinkOperation::finish(DeviceLink::Failure failure)
 {
     if (m_finished)
         return;
+    announceBlock();   // a block not yet told comes before the end
+    if (m_finished)
+        return;   // one of its handlers ended the operation
     m_finished = true;
     if (m_inExchange) {
         m_inExchange = false;

@@ -18,8 +18,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "protocol.h"
+#include "replypace.h"
 
 class QTcpSocket;
 class QTimer;
@@ -140,7 +142,11 @@ signals:
     void replyReceived(const krv::Reply &reply);
     // Every exchange that got no usable reply (after the repeat, for uploads).
     void failed(DeviceLink::Failure reason);
-    // A download block arrived (value 1, 3 or 100).
+    // A download block arrived (value 1, 3 or 100). A block that asks for
+    // another is told once the request for the next one is out, or when
+    // that exchange ends without it, before anything else of it is told:
+    // nothing of its handlers lies between a reply and the next request.
+    // Until then lastReply() is still this block's reply.
     void downloadBlock(uint8_t device, uint8_t value, int blocks);
     // An upload block was built: bytes of the stream taken so far and in all.
     void uploadProgress(qint64 sent, qint64 total);
@@ -193,6 +199,9 @@ public:
     const DeviceLink::Download &downloadResult() const { return m_download; }
     // A download's document as far as it has arrived (until it ends).
     const QByteArray &documentSoFar() const { return m_document; }
+    // Whether the replies of this transfer so far leave room for work of
+    // the caller's own while the next one is on its way (krv::ReplyPace).
+    bool repliesLeaveRoom() const { return m_pace.leavesRoom(); }
     const DeviceLink::Upload &uploadResult() const { return m_upload; }
     // The request frame the operation started with.
     const ipheader_t &request() const { return m_first; }
@@ -232,6 +241,7 @@ private:
     void finish(DeviceLink::Failure failure);
     QTcpSocket *makeSocket();
     void logRequest();
+    void announceBlock();
     void dropSocket();
 
     DeviceLink *m_link;
@@ -257,6 +267,15 @@ private:
     std::unique_ptr<DeviceLink::UploadCursor> m_cursor;
     QByteArray m_document;
     int m_emptyRun = 0;
+    // A download block that asked for another, told once its next request
+    // is out (or that exchange has ended without it).
+    struct ArrivedBlock {
+        uint8_t device;
+        uint8_t value;
+        int blocks;
+    };
+    std::optional<ArrivedBlock> m_untold;
+    krv::ReplyPace m_pace;   // of this transfer's replies
     bool m_answering = false;   // upload frames sent in answer to 15/2/3 are repeated once
     bool m_retried = false;
     bool m_cancelRequested = false;

@@ -145,7 +145,6 @@ void SeriesGetTask::blockArrived(uint8_t device, uint8_t value, int blocks)
         m_reader.reset();
         m_fed = 0;
     }
-    m_pace.replyIn();
     const QByteArray text = m_tail + payload;
     m_seriesSeen += int(text.count("\"name\""));
     m_tail = text.right(5);   // shorter than the key: never counted twice
@@ -163,8 +162,7 @@ void SeriesGetTask::requestOut()
     // the way; where replies can come at once (loopback, where only a busy
     // machine delays some), reading them now would hold back the next reply,
     // and they are read at the end.
-    m_pace.requestOut();
-    if (m_pace.leavesRoom() && m_op)
+    if (m_op && m_op->repliesLeaveRoom())
         readArrived(m_op->documentSoFar());
 }
 

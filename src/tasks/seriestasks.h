@@ -9,7 +9,6 @@
 
 #include "instrumenttask.h"
 #include "records.h"
-#include "replypace.h"
 #include "seriesdoc.h"
 #include "seriesexport.h"
 
@@ -87,7 +86,6 @@ private:
     QByteArray m_tail;   // end of the last block, where a name may be cut
     std::unique_ptr<krv::SeriesDocStream> m_reader;   // from the first read while waiting
     qsizetype m_fed = 0;   // of the link's document, given to m_reader
-    krv::ReplyPace m_pace;   // of this download's replies
     DeviceLink::Download m_download;
     QByteArray m_document;
     std::unique_ptr<sSerieBlock> m_block;

@@ -253,9 +253,11 @@ private slots:
     {
         QTest::addColumn<bool>("listening");
         QTest::addColumn<bool>("download");
-        QTest::newRow("download answered") << true << true;
-        QTest::newRow("download, nobody listening") << false << true;
-        QTest::newRow("single exchange") << true << false;
+        QTest::addColumn<bool>("goneAfterFirstBlock");
+        QTest::newRow("download answered") << true << true << false;
+        QTest::newRow("download, nobody listening") << false << true << false;
+        QTest::newRow("download, instrument gone after the first block") << true << true << true;
+        QTest::newRow("single exchange") << true << false << false;
     }
 
     void connectionOfEachBlockAnnounced()
@@ -264,9 +266,12 @@ private slots:
         // being made, and then either that its request is out (before its
         // reply) or that it failed. A single exchange says neither. The
         // request's diagnostic line is written once it is out, or when its
-        // exchange ends without it, never on the way to it.
+        // exchange ends without it, never on the way to it. A download block
+        // that asks for another is told once the next request is out, or
+        // when that exchange fails without it; the last one at once.
         QFETCH(bool, listening);
         QFETCH(bool, download);
+        QFETCH(bool, goneAfterFirstBlock);
         KrvSimulator sim;
         sim.setBlockSize(100);
         sim.useSampleSeries(3);
@@ -279,7 +284,14 @@ private slots:
         QStringList seen;
         connect(&link, &DeviceLink::blockConnecting, this, [&seen]() { seen << QStringLiteral("connecting"); });
         connect(&link, &DeviceLink::blockRequestOut, this, [&seen]() { seen << QStringLiteral("out"); });
-        connect(&link, &DeviceLink::replyReceived, this, [&seen]() { seen << QStringLiteral("reply"); });
+        connect(&link, &DeviceLink::replyReceived, this, [&seen, &sim, goneAfterFirstBlock]() {
+            seen << QStringLiteral("reply");
+            if (goneAfterFirstBlock)
+                sim.stop();   // the next connection is refused
+        });
+        connect(&link, &DeviceLink::downloadBlock, this, [&seen](uint8_t, uint8_t, int blocks) {
+            seen << QStringLiteral("block %1").arg(blocks);
+        });
         connect(&link, &DeviceLink::failed, this, [&seen]() { seen << QStringLiteral("failed"); });
         krvtest::DiagnosticLog log([&seen](const QString &line) {
             if (line.startsWith(QLatin1String("IP cmd")) || line.startsWith(QLatin1String("IP not connected")))
@@ -298,14 +310,25 @@ private slots:
         }
         const Done d = finish(link.download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {}));
         const QString downloadLine = QStringLiteral("IP cmd %1 dev %2 val %3").arg(krv::CMD_DOWNLOAD).arg(krv::DEV_SERIES);
-        if (listening) {
+        if (goneAfterFirstBlock) {
+            QCOMPARE(d.download.failure, DeviceLink::Failure::NotConnected);
+            QCOMPARE(d.download.blocks, 1);
+            QCOMPARE(requests, 1);
+            expected << QStringLiteral("connecting") << QStringLiteral("out") << downloadLine.arg(IP_VALUE_ON)
+                     << QStringLiteral("reply") << QStringLiteral("connecting") << QStringLiteral("block 1")
+                     << downloadLine.arg(IP_VALUE_TOGGLE) << QStringLiteral("IP not connected!")
+                     << QStringLiteral("failed");
+        } else if (listening) {
             QCOMPARE(d.download.end, DeviceLink::DownloadEnd::Complete);
             QVERIFY(d.download.blocks > 1);
             QCOMPARE(requests, d.download.blocks);
-            for (int i = 0; i < d.download.blocks; ++i)
-                expected << QStringLiteral("connecting") << QStringLiteral("out")
-                         << downloadLine.arg(i == 0 ? IP_VALUE_ON : IP_VALUE_TOGGLE)
-                         << QStringLiteral("reply");
+            for (int i = 0; i < d.download.blocks; ++i) {
+                expected << QStringLiteral("connecting") << QStringLiteral("out");
+                if (i > 0)
+                    expected << QStringLiteral("block %1").arg(i);
+                expected << downloadLine.arg(i == 0 ? IP_VALUE_ON : IP_VALUE_TOGGLE) << QStringLiteral("reply");
+            }
+            expected << QStringLiteral("block %1").arg(d.download.blocks);
         } else {
             QCOMPARE(d.download.failure, DeviceLink::Failure::NotConnected);
             QCOMPARE(requests, 0);
