@@ -405,7 +405,7 @@ void LinkOperation::afterDownloadReply()
         finish(DeviceLink::Failure::None);
         return;
     }
-    finish(DeviceLink::Failure::Cancelled);
+    finish(DeviceLink::Failure::Cancelled);   // asked for more, but cancelled: no further request
 }
 
 void LinkOperation::afterUploadReply()
