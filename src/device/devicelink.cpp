@@ -276,9 +276,6 @@ void LinkOperation::announceBlock()
 
 void LinkOperation::dropSocket()
 {
-    // The exchange ends here, answered or not: the block before it is told
-    // first.
-    announceBlock();
     logRequest();
     if (m_bound)
         m_bound->stop();
@@ -297,6 +294,9 @@ void LinkOperation::endExchange(DeviceLink::Failure failure)
     m_inExchange = false;
     --m_link->m_waiting;
     const bool connected = m_connected;
+    // The exchange ends here, answered or not: the block before it is told
+    // first.
+    announceBlock();
     dropSocket();
     m_result.failure = failure;
     m_result.answered = failure == DeviceLink::Failure::None;

@@ -391,6 +391,31 @@ private slots:
         QCOMPARE(proxy.connections(), 0);
     }
 
+    void linkGoneMidDownloadTellsNothing()
+    {
+        // A link destroyed while a download's next request is on its way
+        // reports nothing more, not even the block before it.
+        KrvSimulator sim;
+        sim.setBlockSize(100);
+        sim.useSampleSeries(3);
+        QVERIFY(sim.start());
+        DeviceLinkSettings s;
+        s.port = sim.devicePort();
+        auto *link = new DeviceLink(s);
+        QPointer<DeviceLink> alive(link);
+        int told = 0;
+        int connecting = 0;
+        connect(link, &DeviceLink::downloadBlock, this, [&told]() { ++told; });
+        connect(link, &DeviceLink::blockConnecting, this, [&connecting, link]() {
+            // The second block's connection: the first block is not told yet.
+            if (++connecting == 2)
+                delete link;
+        }, Qt::QueuedConnection);
+        link->download(kHost, request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON), {});
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 30000);
+        QCOMPARE(told, 0);
+    }
+
     void uploadCursorIsItsOwn()
     {
         // A second prepareUpload while the upload runs is refused and the
