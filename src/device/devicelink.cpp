@@ -226,6 +226,8 @@ QTcpSocket *LinkOperation::makeSocket()
         announceBlock();
         emit requestSent();
         logRequest();
+        if (std::exchange(m_roomUntouched, false))
+            touchDocumentRoom();
     });
     // The reply is whole once its header and announced payload are in; the
     // instrument closing ends it too, unless that cut a payload short.
@@ -264,6 +266,20 @@ void LinkOperation::logRequest()
     if (std::exchange(m_requestLogged, true))
         return;
     KRV_DEBUG << "IP cmd" << m_hdr.cmd << "dev" << m_hdr.device << "val" << m_hdr.value;
+}
+
+void LinkOperation::touchDocumentRoom()
+{
+    // Memory reserved but never written costs a page fault at its first
+    // write, which on a virtual machine takes longer than the write itself.
+    // Written once here, while a reply is on its way, the room is not
+    // faulted in page by page on the way from a reply to the next request.
+    const qsizetype size = m_document.size();
+    const qsizetype room = m_document.capacity() - size;
+    if (room <= 0)
+        return;
+    m_document.append(room, '\0');
+    m_document.truncate(size);
 }
 
 void LinkOperation::announceBlock()
@@ -366,6 +382,7 @@ void LinkOperation::afterDownloadReply()
         m_document.clear();
         m_document.reserve(std::max(lastSize + lastSize / 8, reply.payload.size()));
         m_document.append(reply.payload);
+        m_roomUntouched = true;
     } else {
         m_document += reply.payload;
     }

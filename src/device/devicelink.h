@@ -242,6 +242,7 @@ private:
     QTcpSocket *makeSocket();
     void logRequest();
     void announceBlock();
+    void touchDocumentRoom();
     void dropSocket();
 
     DeviceLink *m_link;
@@ -266,6 +267,7 @@ private:
     DeviceLink::Upload m_upload;
     std::unique_ptr<DeviceLink::UploadCursor> m_cursor;
     QByteArray m_document;
+    bool m_roomUntouched = false;   // reserved at the first block, written once the next request is out
     int m_emptyRun = 0;
     // A download block that asked for another, told once its next request
     // is out (or that exchange has ended without it).

@@ -1,7 +1,6 @@
 #include "seriestasks.h"
 
 #include <QCoreApplication>
-#include <cstring>
 
 #include "infotask.h"
 #include "protocol.h"
@@ -57,9 +56,8 @@ Verdict seriesDeleteVerdict(const DeviceLink::Result &r, const QString &host)
 // ---- fetching -------------------------------------------------------------
 
 SeriesGetTask::SeriesGetTask(DeviceLink *link, const QString &host, QObject *parent)
-    : InstrumentTask(parent), m_link(link), m_host(host), m_block(std::make_unique<sSerieBlock>())
+    : InstrumentTask(parent), m_link(link), m_host(host), m_block(std::make_unique<sSerieBlock>())   // zeroed
 {
-    std::memset(m_block.get(), 0, sizeof(sSerieBlock));
     krv::setRequest(m_first, krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON);
 }
 

@@ -226,7 +226,7 @@ void SeriesPage::on_pushButtonGetSeries_2_clicked()
     }
     if (m_host->refuseWhileTransfer())
         return;
-    qDebug() << "Get series file";
+    KRV_DEBUG << "Get series file";
     // Painted while the first request is on its way, not before it leaves.
     clearLoadBar();
     serieFileReceived = 0;

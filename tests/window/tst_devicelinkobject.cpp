@@ -1,6 +1,7 @@
 // DeviceLink on its own, without a window, against the simulator: every
 // kind of exchange under every fault the simulator injects, the document
-// limits, refusals of a second transfer of the same kind, and the upload's
+// limits, a document after another taking nothing of the one before,
+// refusals of a second transfer of the same kind, and the upload's
 // own cursor, the announcements of each block's connection, and an
 // instrument on the LAN reached directly whatever proxy the settings name.
 #include <QProcess>
@@ -247,6 +248,44 @@ private slots:
         QCOMPARE(outer->download.end, DeviceLink::DownloadEnd::Complete);
         QCOMPARE(outer->download.document, sim.seriesDocument());
         QCOMPARE(link.running(), 0);
+    }
+
+    // Each download starts with room for a document like the last one and
+    // writes that room once while a reply is on its way: none of it may
+    // show in the next document, whatever its size.
+    void documentAfterAnotherIsItsOwn_data()
+    {
+        QTest::addColumn<int>("firstSize");
+        QTest::addColumn<int>("secondSize");
+        QTest::newRow("shorter after longer") << 5300 << 1250;
+        QTest::newRow("longer after shorter") << 1250 << 5300;
+        QTest::newRow("same size") << 3000 << 3000;
+        QTest::newRow("one block after many") << 5300 << 40;
+    }
+    void documentAfterAnotherIsItsOwn()
+    {
+        QFETCH(int, firstSize);
+        QFETCH(int, secondSize);
+        const auto text = [](int size, char first) {
+            QByteArray t(size, Qt::Uninitialized);
+            for (int i = 0; i < size; ++i)
+                t[i] = char(first + i % 23);
+            return t;
+        };
+        KrvSimulator sim;
+        sim.setBlockSize(500);
+        QVERIFY(sim.start());
+        DeviceLinkSettings s;
+        s.port = sim.devicePort();
+        DeviceLink link(s);
+        const ipheader_t first = request(krv::CMD_DOWNLOAD, krv::DEV_SERIES, IP_VALUE_ON);
+        for (const auto &[size, letter] : {std::pair{firstSize, 'a'}, std::pair{secondSize, 'A'}}) {
+            sim.setSeriesDocument(text(size, letter));
+            const DeviceLink::Download d = finish(link.download(kHost, first, {})).download;
+            QCOMPARE(d.end, DeviceLink::DownloadEnd::Complete);
+            QCOMPARE(d.document.size(), qsizetype(size));
+            QCOMPARE(d.document, sim.seriesDocument());
+        }
     }
 
     void connectionOfEachBlockAnnounced_data()
