@@ -77,10 +77,13 @@ void settleWindow()
 constexpr int kSeries = 100;
 constexpr int kBlock = 1024;
 constexpr int kRounds = 21;
-// A download takes a round trip per block: at 5 ms about half a second. The
-// delayed runs vary more from one round to the next than the loopback ones,
-// so they take as many rounds.
-constexpr int kRelayRounds = 21;
+// A download takes a round trip per block: at 5 ms about half a second. A
+// delayed round's ratio depends on a few late replies on either side (a
+// virtual machine's wake-ups): here the rounds of one run spread from 0.85
+// to 1.26, so that the median of 21 of them moved by about 0.02 from one
+// run to the next. 51 rounds halve that at some 40 s a run at 1 ms and two
+// minutes at 5 ms.
+constexpr int kRelayRounds = 51;
 
 // Arrival times of requests at the simulator (its thread), for the cycle time.
 struct Arrivals {
