@@ -231,7 +231,9 @@ void FirmwarePanel::runFirmwareTask()
     connect(task, &FirmwareTask::imageProgress, this, [this](int image, int percent, qint64 sent) {
         m_status->setText(withNumbers(
             QCoreApplication::translate("MainWindow", "file %d --- SendBytes : %d ---"), {image, sent}));
-        m_bar->setValue(1 + percent);
+        // Painted with the label in the event loop's next pass, not at once
+        // in the middle of the transfer's datagram handling.
+        setBarLater(m_bar, m_bar->minimum(), m_bar->maximum(), 1 + percent);
     });
     connect(task, &InstrumentTask::statusText, m_status, &QLabel::setText);
     connect(task, &FirmwareTask::imageComplete, this, [this]() {

@@ -11,6 +11,7 @@
 #include "statuspage.h"
 #include "pagestyles.h"
 #include "recentfilemenu.h"
+#include "tabrelayout.h"
 #include "preferences.h"
 #include "recentfiles.h"
 #include "senddialogs.h"
@@ -133,6 +134,9 @@ MainWindow::MainWindow(QWidget *parent, const KrvEndpoints &endpoints)
     };
     connect(ui->tabWidget, &QTabWidget::currentChanged, this,
             [this, styled](int index) { styled(ui->tabWidget->widget(index)); });
+    // A new text in a label of a page repaints that label, not every widget
+    // of the page.
+    new TabRelayout(ui->tabWidget);
     styled(ui->tab_network);   // the page shown at start
 
     // 4. menu actions. Icons from the desktop's icon theme are looked up

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
+#include <QVBoxLayout>
+#include <QTabBar>
 #include <limits>
 
 #include "connectbyname.h"
@@ -28,6 +30,7 @@
 #include "accesskeys.h"
 #include "krvtestenv.h"
 #include "paintgate.h"
+#include "tabrelayout.h"
 #include "recentfiles.h"
 
 // A window that counts its paints.
@@ -431,6 +434,74 @@ private slots:
         QVERIFY(krvtest::settle(*w));
         QCOMPARE(w->statusBar()->currentMessage(),
                  QStringLiteral("IP 127.0.0.1 keine Verbindung, prüfe IP Adresse!"));
+    }
+
+    // A new text in a label of a page repaints the label, not its page: a
+    // status line counting bytes during a transfer costs no repaint of
+    // every widget beside it. A page asking for more room is still heard.
+    void labelTextRepaintsTheLabelAlone()
+    {
+        QWidget window;
+        auto *tabs = new QTabWidget;
+        (new QVBoxLayout(&window))->addWidget(tabs);
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        auto *label = new QLabel(QStringLiteral("file 1 --- SendBytes : 0 ---"));
+        // Wider than any of the texts: the label does not set the page's width.
+        auto *beside = new PaintCounter;
+        beside->setMinimumSize(320, 40);
+        layout->addWidget(label);
+        layout->addWidget(beside);
+        tabs->addTab(page, QStringLiteral("Netzwerk"));
+        tabs->addTab(new QWidget, QStringLiteral("Serien"));
+        new TabRelayout(tabs);
+        window.resize(440, 220);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(beside->paints > 0);
+        QTest::qWait(0);
+        const int painted = beside->paints;
+        for (const int sent : {512, 99991, 1999820, 10000000}) {
+            label->setText(QStringLiteral("file 1 --- SendBytes : %1 ---").arg(sent));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(label->text(), QStringLiteral("file 1 --- SendBytes : 10000000 ---"));
+        QCOMPARE(beside->paints, painted);
+        beside->setMinimumSize(600, 300);
+        QTRY_VERIFY(window.minimumSize().width() >= 600);
+        QTRY_VERIFY(window.width() >= 600);
+    }
+
+    void tabBarChangesAreLaidOut_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("a tab renamed longer") << 0;
+        QTest::newRow("a tab renamed longer on the tab bar") << 1;
+        QTest::newRow("a tab added") << 2;
+    }
+    void tabBarChangesAreLaidOut()
+    {
+        QFETCH(int, change);
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("Netzwerk"));
+        tabs.addTab(new QWidget, QStringLiteral("Serien"));
+        new TabRelayout(&tabs);
+        tabs.resize(700, 200);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QCoreApplication::processEvents();
+        const QString longer = QStringLiteral("Serien (12 neue, noch nicht gesehen)");
+        if (change == 0)
+            tabs.setTabText(1, longer);
+        else if (change == 1)
+            tabs.tabBar()->setTabText(1, longer);
+        else
+            tabs.addTab(new QWidget, QStringLiteral("Einstellungen und Vorlagen"));
+        // The tab bar is given the width its tabs now ask for.
+        const QTabBar *bar = tabs.tabBar();
+        QTRY_VERIFY(bar->width() >= bar->sizeHint().width());
+        QVERIFY(bar->tabRect(bar->count() - 1).right() < bar->width());
     }
 
     void paintWaitsForTheRequest()
