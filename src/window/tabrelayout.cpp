@@ -31,20 +31,18 @@ bool TabRelayout::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show) {
         // Shown, the tab widget lays itself out as it stands.
         m_laidOut = hints();
-        m_known = true;
         return false;
     }
     if (event->type() != QEvent::LayoutRequest)
         return false;
     // A hidden tab widget lays itself out when shown: nothing is held back.
     if (!m_tabs->isVisible()) {
-        m_known = false;
+        m_laidOut.reset();
         return false;
     }
     const Hints now = hints();
-    if (m_known && now == m_laidOut)
+    if (m_laidOut == now)
         return true;   // laid out as it stands: no repaint of the page
     m_laidOut = now;
-    m_known = true;
     return false;
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSize>
 #include <array>
+#include <optional>
 
 class QTabWidget;
 
@@ -28,6 +29,5 @@ private:
     Hints hints() const;
 
     QTabWidget *m_tabs;
-    Hints m_laidOut{};      // at the last request let through
-    bool m_known = false;   // m_laidOut holds the hints of a request let through
+    std::optional<Hints> m_laidOut;   // as laid out last: when shown or at the last request let through
 };
